@@ -191,6 +191,9 @@ private:
     float* RowInput(long channel, bool first) const;
     void CopyChannel(long channel);
     long ChannelsOfColumn(int column) const;
+    // True for a missing or switched-off section, whose channels pass on
+    // unchanged (copied to the outputs on the first row).
+    bool PassesOffBand(const tBiquadData* band, int column, bool first);
     template <typename T>
     void ProcessRowIn(int position, bool first);
     void ProcessRowInterpolated(int position, bool first);

@@ -242,6 +242,14 @@ Section<T> Coefficients(const CBiquadChain::tBiquadData& b) {
 
 }  // namespace
 
+bool CBiquadChain::PassesOffBand(const tBiquadData* band, int column, bool first) {
+    if (band && band->state != kOff) return false;
+    if (!first) return true;
+    const long served = ChannelsOfColumn(column);
+    for (long k = 0; k < served; ++k) CopyChannel(column + k);
+    return true;
+}
+
 // One row of sections computed in single or double precision; the state
 // is kept in double either way.
 template <typename T>
@@ -249,13 +257,8 @@ void CBiquadChain::ProcessRowIn(int position, bool first) {
     const long frames = context_->GetBlockLength();
     for (int column = 0; column < columns_; ++column) {
         tBiquadData* band = active_->Entry(column, position);
+        if (PassesOffBand(band, column, first)) continue;
         const long served = ChannelsOfColumn(column);
-        if (!band || band->state == kOff) {
-            if (first) {
-                for (long k = 0; k < served; ++k) CopyChannel(column + k);
-            }
-            continue;
-        }
         const Section<T> c = Coefficients<T>(*band);
         for (long k = 0; k < served; ++k) {
             const long ch = column + k;
@@ -276,13 +279,8 @@ void CBiquadChain::ProcessRowInterpolated(int position, bool first) {
     const long frames = context_->GetBlockLength();
     for (int column = 0; column < columns_; ++column) {
         tBiquadData* band = active_->Entry(column, position);
+        if (PassesOffBand(band, column, first)) continue;
         const long served = ChannelsOfColumn(column);
-        if (!band || band->state == kOff) {
-            if (first) {
-                for (long k = 0; k < served; ++k) CopyChannel(column + k);
-            }
-            continue;
-        }
         CLinInt* in = band->interp;
         CLinInt fade;
         fade.Jump(1.0f);

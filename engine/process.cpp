@@ -243,54 +243,58 @@ void CZEPTProcessList::BuildSchedule() {
   }
 }
 
-int32_t CZEPTProcessList::GateGroups(const std::vector<std::vector<const CZEPTProcessor*>>& groups) {
-  gates_.clear();
-  gateInputs_.clear();
-  gateFeeds_.clear();
-  gateAsks_.clear();
-  std::unordered_map<const CZEPTProcessor*, int32_t> groupOf;
-  for (size_t g = 0; g < groups.size(); ++g)
-    for (const CZEPTProcessor* p : groups[g])
-      if (p) groupOf.emplace(p, static_cast<int32_t>(g));
-  const int32_t count = Count();
-  // Which groups touch each buffer, by the processes of the groups.
-  std::unordered_map<const CZEPTBuffer*, std::set<int32_t>> touchedBy;
-  std::vector<int32_t> member(static_cast<size_t>(count), -1);
-  // Each buffer's writers, clearing processes left out: a switch that alone
-  // writes a buffer says itself whether it fed it.
-  struct Writer {
-    int32_t count = 0;
-    const CZEPTSwitch* from = nullptr;
-    int32_t output = -1;
-  };
-  std::unordered_map<const CZEPTBuffer*, Writer> writers;
-  for (int32_t i = 0; i < count; ++i) {
-    const CZEPTProcess* process = processes_[static_cast<size_t>(i)];
+namespace {
+
+// A buffer's writers, clearing processes left out: a switch that alone
+// writes a buffer says itself whether it fed it.
+struct TBufferWriter {
+  int32_t count = 0;
+  const CZEPTSwitch* from = nullptr;
+  int32_t output = -1;
+};
+using TBufferWriters = std::unordered_map<const CZEPTBuffer*, TBufferWriter>;
+
+TBufferWriters BufferWriters(const std::vector<CZEPTProcess*>& processes) {
+  TBufferWriters writers;
+  for (const CZEPTProcess* process : processes) {
     const CZEPTProcessor* p = process->Processor();
     if (!p || typeid(*p) == typeid(CZEPTSilence)) continue;
     const auto* from = typeid(*p) == typeid(CZEPTSwitch) ? static_cast<const CZEPTSwitch*>(p) : nullptr;
     for (int32_t j = 0; j < process->OutputCount(); ++j)
       if (const CZEPTBuffer* b = process->Output(j)) {
-        Writer& w = writers[b];
+        TBufferWriter& w = writers[b];
         ++w.count;
         w.from = from;
         w.output = j;
       }
   }
-  for (int32_t i = 0; i < count; ++i) {
-    const CZEPTProcess* process = processes_[static_cast<size_t>(i)];
+  return writers;
+}
+
+// The group of each process, -1 for none: the group its processor was given
+// in, and for a clearing process the group that alone uses what it clears.
+std::vector<int32_t> GroupMembers(const std::vector<CZEPTProcess*>& processes,
+                                  const std::vector<std::vector<const CZEPTProcessor*>>& groups) {
+  std::unordered_map<const CZEPTProcessor*, int32_t> groupOf;
+  for (size_t g = 0; g < groups.size(); ++g)
+    for (const CZEPTProcessor* p : groups[g])
+      if (p) groupOf.emplace(p, static_cast<int32_t>(g));
+  // Which groups touch each buffer, by the processes of the groups.
+  std::unordered_map<const CZEPTBuffer*, std::set<int32_t>> touchedBy;
+  std::vector<int32_t> member(processes.size(), -1);
+  for (size_t i = 0; i < processes.size(); ++i) {
+    const CZEPTProcess* process = processes[i];
     auto found = groupOf.find(process->Processor());
     const int32_t g = found == groupOf.end() ? -1 : found->second;
-    member[static_cast<size_t>(i)] = g;
+    member[i] = g;
     if (dynamic_cast<const CZEPTSilence*>(process->Processor())) continue;
     for (int32_t j = 0; j < process->InputCount(); ++j)
       if (const CZEPTBuffer* b = process->Input(j)) touchedBy[b].insert(g);
     for (int32_t j = 0; j < process->OutputCount(); ++j)
       if (const CZEPTBuffer* b = process->Output(j)) touchedBy[b].insert(g);
   }
-  // A clearing process joins the group that alone uses what it clears.
-  for (int32_t i = 0; i < count; ++i) {
-    const CZEPTProcess* process = processes_[static_cast<size_t>(i)];
+  for (size_t i = 0; i < processes.size(); ++i) {
+    const CZEPTProcess* process = processes[i];
     if (!dynamic_cast<const CZEPTSilence*>(process->Processor()) || process->OutputCount() < 1) continue;
     int32_t g = -1;
     for (int32_t j = 0; j < process->OutputCount(); ++j) {
@@ -298,24 +302,44 @@ int32_t CZEPTProcessList::GateGroups(const std::vector<std::vector<const CZEPTPr
       const int32_t only = users != touchedBy.end() && users->second.size() == 1 ? *users->second.begin() : -1;
       g = (j == 0 || g == only) ? only : -1;
     }
-    member[static_cast<size_t>(i)] = g;
+    member[i] = g;
   }
-  struct Span {
-    int32_t first = -1;
-    int32_t end = -1;
-    bool broken = false;
-  };
-  std::vector<Span> spans(groups.size());
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t g = member[static_cast<size_t>(i)];
+  return member;
+}
+
+// Where a group's processes stand in the list; broken when others stand
+// between them.
+struct TGroupSpan {
+  int32_t first = -1;
+  int32_t end = -1;
+  bool broken = false;
+};
+
+// The groups' spans in the order of their first processes.
+std::vector<TGroupSpan> GroupSpans(const std::vector<int32_t>& member, size_t groupCount) {
+  std::vector<TGroupSpan> spans(groupCount);
+  for (size_t i = 0; i < member.size(); ++i) {
+    const int32_t g = member[i];
     if (g < 0) continue;
-    Span& span = spans[static_cast<size_t>(g)];
-    if (span.first < 0) span.first = i;
-    else if (span.end != i) span.broken = true;
-    span.end = i + 1;
+    TGroupSpan& span = spans[static_cast<size_t>(g)];
+    const int32_t at = static_cast<int32_t>(i);
+    if (span.first < 0) span.first = at;
+    else if (span.end != at) span.broken = true;
+    span.end = at + 1;
   }
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
-  for (const Span& span : spans) {
+  std::sort(spans.begin(), spans.end(), [](const TGroupSpan& a, const TGroupSpan& b) { return a.first < b.first; });
+  return spans;
+}
+
+}  // namespace
+
+int32_t CZEPTProcessList::GateGroups(const std::vector<std::vector<const CZEPTProcessor*>>& groups) {
+  gates_.clear();
+  gateInputs_.clear();
+  gateFeeds_.clear();
+  gateAsks_.clear();
+  const TBufferWriters writers = BufferWriters(processes_);
+  for (const TGroupSpan& span : GroupSpans(GroupMembers(processes_, groups), groups.size())) {
     if (span.first < 0 || span.broken) continue;
     Gate gate{span.first, span.end, static_cast<int32_t>(gateInputs_.size()), 0,
               static_cast<int32_t>(gateFeeds_.size()), 0, static_cast<int32_t>(gateAsks_.size()), 0};

@@ -2,6 +2,7 @@
 // data and applying it to a fresh document data.
 
 #include "app/document/doc_data.h"
+#include "app/document/doc_format.h"
 #include "app/document/files/audio_file.h"
 #include "app/document/files/missing_file_search.h"
 #include "app/document/plist_forms.h"
@@ -11,19 +12,9 @@ using platform::foundation::PlistArray;
 using platform::foundation::PlistDictionary;
 using platform::foundation::PropertyList;
 
-namespace {
-constexpr int32_t kSaverVersion = 2;
-constexpr int32_t kChannels = 2;
-constexpr int32_t kSampleBits = 16;
-constexpr int32_t kSampleRate = 44100;
-}  // namespace
-
 std::optional<PropertyList> SvDocData::docDataSaverDict(bool forDiscImage) {
     PlistDictionary dict;
-    sv::setLong(dict, "sv_DocSaverVers", kSaverVersion);
-    sv::setLong(dict, "sv_DocNumChannels", kChannels);
-    sv::setLong(dict, "sv_DocSampleBits", kSampleBits);
-    sv::setLong(dict, "sv_DocSampleRate", kSampleRate);
+    sv::setDocFormat(dict);
     sv::setLongLong(dict, "sv_DefaultPause", m_defaultPause);
     sv::setString(dict, "sv_UpcEanCode", m_upcEanCode.value_or(std::string()));
     sv::setLongLong(dict, "sv_SilenceAtEnd", forDiscImage ? 0 : m_silenceAtEnd);
@@ -56,11 +47,9 @@ std::optional<PropertyList> SvDocData::docDataSaverDict(bool forDiscImage) {
 
 bool SvDocData::setDataWithDocDict(const PropertyList* dict, bool* someProblemOccured) {
     if (dict == nullptr || !dict->isDictionary()) return false;
+    bool firstVersion = false;
+    if (!sv::hasDocFormat(*dict, firstVersion)) return false;
     bool found = false;
-    const bool firstVersion = sv::getLong(*dict, "sv_DocSaverVers", &found) == 1 && found;
-    if (sv::getLong(*dict, "sv_DocNumChannels", &found) != kChannels || !found) return false;
-    if (sv::getLong(*dict, "sv_DocSampleBits", &found) != kSampleBits || !found) return false;
-    if (sv::getLong(*dict, "sv_DocSampleRate", &found) != kSampleRate || !found) return false;
 
     const int64_t pause = sv::getFrames(*dict, "sv_DefaultPause");
     if (pause >= 0) m_defaultPause = pause;

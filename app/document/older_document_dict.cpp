@@ -1,6 +1,7 @@
 // The converted older document as the dictionaries of the current document:
 // the same keys and value forms that the document package holds.
 
+#include "app/document/doc_format.h"
 #include "app/document/files/audio_format.h"
 #include "app/document/files/file_references.h"
 #include "app/document/older_document.h"
@@ -13,10 +14,6 @@ using platform::foundation::PropertyList;
 
 namespace {
 
-constexpr int32_t kSaverVersion = 2;
-constexpr int32_t kChannels = 2;
-constexpr int32_t kSampleBits = 16;
-constexpr int32_t kSampleRate = 44100;
 constexpr int kScmsCopyPermitted = 2;
 constexpr int kScmsNoCopy = 0;
 
@@ -185,10 +182,7 @@ PlistArray Sv2DocData::drDictionaryArray_cdTextInfo() const { return PlistArray{
 
 PropertyList Sv2DocData::docDataSaverDict() const {
     PlistDictionary dict;
-    sv::setLong(dict, "sv_DocSaverVers", kSaverVersion);
-    sv::setLong(dict, "sv_DocNumChannels", kChannels);
-    sv::setLong(dict, "sv_DocSampleBits", kSampleBits);
-    sv::setLong(dict, "sv_DocSampleRate", kSampleRate);
+    sv::setDocFormat(dict);
     sv::setLongLong(dict, "sv_DefaultPause", m_defaultPause);
     sv::setString(dict, "sv_UpcEanCode", m_upcEanCode);
     sv::setLongLong(dict, "sv_SilenceAtEnd", m_silenceAtEnd);

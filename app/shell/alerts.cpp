@@ -5,6 +5,7 @@
 #include "au-cache/alerts.h"
 #include "platform/appkit/alert.h"
 #include "platform/appkit/modal_session.h"
+#include "platform/documents/document.h"
 #include "platform/foundation/string_tables.h"
 
 namespace {
@@ -159,4 +160,14 @@ bool SvAlert_AskOpenAsMono(const std::string& text, const std::string& path) {
   const std::string informative =
       SvAlert_FillFormat(message("Do you want to open the file \"%@%\" as a mono file ?"), lastComponent(path));
   return runAlert(text, informative, {"Open as mono", "Cancel"}) == platform::appkit::kAlertFirstButton + 1;
+}
+
+bool SvAlert_SaveChangesBeforeClosing(platform::documents::Document& document) {
+  if (!document.isDocumentEdited()) return true;
+  const int answer = SvAlert_Run(
+      SvAlert_FillFormat("Do you want to save the changes you made in the document \"%@\"?", document.displayName()),
+      std::string("Your changes will be lost if you don't save them."), std::string("Save"),
+      std::string("Don't Save"), std::string("Cancel"));
+  if (answer == 3) return false;
+  return answer != 1 || document.saveDocument();
 }

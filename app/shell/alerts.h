@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 
+namespace platform::documents {
+class Document;
+}
+
 // 1, 2 or 3 for the first, second or third button. Absent texts are left
 // out; with no button the alert shows one default button and answers 1.
 int SvAlert_Run(const std::optional<std::string>& message, const std::optional<std::string>& informative,
@@ -31,6 +35,10 @@ bool SvAlert_MissingAudioFile(const std::string& fileName);  // true for "Contin
 int SvAlert_PeakUnreadable(const std::string& fileName);
 int SvAlert_NotNormalizable(const std::string& fileName);
 int SvAlert_BounceInitFailed();
+// Before an edited document goes: asks whether to save it and saves it on
+// "Save". False for "Cancel" or a save that failed; true, without asking,
+// for a document with no unsaved changes.
+bool SvAlert_SaveChangesBeforeClosing(platform::documents::Document& document);
 // True when the user chose "Cancel"; the caller keeps it as its cancel flag.
 bool SvAlert_AskOpenAsMono(const std::string& message, const std::string& path);
 

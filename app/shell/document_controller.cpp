@@ -242,14 +242,7 @@ void SvDocumentController::populateOpenRecentMenu(platform::appkit::Menu& menu) 
 
 bool SvDocumentController::reviewUnsavedDocuments() {
   for (SvDocument* document : orderedDocuments()) {
-    if (!document->isDocumentEdited()) continue;
-    const int answer = SvAlert_Run(
-        SvAlert_FillFormat("Do you want to save the changes you made in the document \"%@\"?",
-                           document->displayName()),
-        std::string("Your changes will be lost if you don't save them."), std::string("Save"),
-        std::string("Don't Save"), std::string("Cancel"));
-    if (answer == 3) return false;
-    if (answer == 1 && !document->saveDocument()) return false;
+    if (!SvAlert_SaveChangesBeforeClosing(*document)) return false;
   }
   return true;
 }

@@ -338,15 +338,7 @@ void Program::buildMenus() {
 }
 
 bool Program::closeDocumentAsked(platform::documents::Document* document) {
-  if (document->isDocumentEdited()) {
-    const int answer = SvAlert_Run(
-        SvAlert_FillFormat("Do you want to save the changes you made in the document \"%@\"?",
-                           document->displayName()),
-        std::string("Your changes will be lost if you don't save them."), std::string("Save"),
-        std::string("Don't Save"), std::string("Cancel"));
-    if (answer == 3) return false;
-    if (answer == 1 && !document->saveDocument()) return false;
-  }
+  if (!SvAlert_SaveChangesBeforeClosing(*document)) return false;
   // The window goes with its document once the close event has finished.
   platform::foundation::mainRunLoop().scheduleOnce(std::chrono::milliseconds(0), [this, document] {
     if (m_controller) m_controller->closeDocument(document);

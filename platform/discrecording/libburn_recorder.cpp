@@ -140,6 +140,73 @@ private:
         post(status);
     }
 
+    // One track of the layout: its mode, ISRC, index points and source.
+    burn_track* makeTrack(size_t i) {
+        const TrackLayout& layout = m_tracks[i];
+        burn_track* track = burn_track_create();
+        burn_track_define_data(track, 0, 0, 1, trackMode(layout));
+        if (layout.isrc && SvIsValidIsrc(*layout.isrc)) {
+            char isrc[13];
+            std::memcpy(isrc, layout.isrc->data(), 12);
+            isrc[12] = 0;
+            burn_track_set_isrc_string(track, isrc, 0);
+        }
+        const int64_t preGapInSource =
+            layout.preGapBlocks - (i == 0 ? std::min<int64_t>(layout.preGapBlocks, kFirstPreGapBlocks) : 0);
+        if (preGapInSource > 0) burn_track_set_index(track, 0, 0, 0);
+        burn_track_set_index(track, 1, static_cast<unsigned>(preGapInSource), 0);
+        int number = 2;
+        if (layout.indexPoints)
+            for (uint32_t offset : *layout.indexPoints)
+                if (number <= 99)
+                    burn_track_set_index(track, number++, static_cast<unsigned>(preGapInSource + offset), 0);
+        burn_source* source = newTrackSource(m_producer, static_cast<int>(i), layout);
+        burn_track_set_source(track, source);
+        burn_source_free(source);
+        return track;
+    }
+
+    void setCatalogNumber(burn_write_opts* opts) const {
+        if (!m_settings.mediaCatalogNumber || !SvIsValidMcn(*m_settings.mediaCatalogNumber)) return;
+        unsigned char mcn[13] = {};
+        std::string digits = *m_settings.mediaCatalogNumber;
+        if (digits.size() == 12) digits = "0" + digits;
+        std::memcpy(mcn, digits.data(), std::min<size_t>(13, digits.size()));
+        burn_write_opts_set_mediacatalog(opts, mcn);
+        burn_write_opts_set_has_mediacatalog(opts, 1);
+    }
+
+    struct WriteEnd {
+        bool cancelled = false;
+        bool unplugged = false;
+    };
+    // Follows the started write to its end, reporting its states; a cancel
+    // asked for or a recorder unplugged stops it.
+    WriteEnd waitForWrite(GrabbedDrive& drive) {
+        burn_progress progress{};
+        burn_drive_status state;
+        WriteEnd end;
+        while ((state = burn_drive_get_status(drive.drive(), &progress)) != BURN_DRIVE_IDLE) {
+            // An unplugged recorder would leave the write to run into its
+            // timeouts; the burn is stopped as soon as its node is gone.
+            if (!end.unplugged && DeviceNodeIsGone(m_address)) {
+                end.unplugged = true;
+                burn_drive_cancel(drive.drive());
+            }
+            if (abortRequested() && !end.cancelled) {
+                burn_drive_cancel(drive.drive());
+                end.cancelled = true;
+            }
+            if (state == BURN_DRIVE_WRITING) report(BurnState::trackWrite, m_settings.requestedSpeedKBps);
+            else if (state == BURN_DRIVE_CLOSING_SESSION || state == BURN_DRIVE_CLOSING_TRACK)
+                report(BurnState::sessionClose);
+            usleep(100000);
+        }
+        // The write may also have failed on its own before the node went.
+        end.unplugged = end.unplugged || DeviceNodeIsGone(m_address);
+        return end;
+    }
+
     void run() {
         report(BurnState::preparing);
         // A bad code is refused before the drive is touched: libburn would
@@ -152,27 +219,7 @@ private:
         burn_disc_add_session(disc, session, BURN_POS_END);
         std::vector<burn_track*> tracks;
         for (size_t i = 0; i < m_tracks.size(); ++i) {
-            const TrackLayout& layout = m_tracks[i];
-            burn_track* track = burn_track_create();
-            burn_track_define_data(track, 0, 0, 1, trackMode(layout));
-            if (layout.isrc && SvIsValidIsrc(*layout.isrc)) {
-                char isrc[13];
-                std::memcpy(isrc, layout.isrc->data(), 12);
-                isrc[12] = 0;
-                burn_track_set_isrc_string(track, isrc, 0);
-            }
-            const int64_t preGapInSource =
-                layout.preGapBlocks - (i == 0 ? std::min<int64_t>(layout.preGapBlocks, kFirstPreGapBlocks) : 0);
-            if (preGapInSource > 0) burn_track_set_index(track, 0, 0, 0);
-            burn_track_set_index(track, 1, static_cast<unsigned>(preGapInSource), 0);
-            int number = 2;
-            if (layout.indexPoints)
-                for (uint32_t offset : *layout.indexPoints)
-                    if (number <= 99)
-                        burn_track_set_index(track, number++, static_cast<unsigned>(preGapInSource + offset), 0);
-            burn_source* source = newTrackSource(m_producer, static_cast<int>(i), layout);
-            burn_track_set_source(track, source);
-            burn_source_free(source);
+            burn_track* track = makeTrack(i);
             burn_session_add_track(session, track, BURN_POS_END);
             tracks.push_back(track);
         }
@@ -183,14 +230,7 @@ private:
         burn_write_opts_set_simulate(opts, m_settings.testing ? 1 : 0);
         burn_write_opts_set_underrun_proof(opts, m_settings.underrunProtection ? 1 : 0);
         burn_write_opts_set_multi(opts, m_settings.appendable ? 1 : 0);
-        if (m_settings.mediaCatalogNumber && SvIsValidMcn(*m_settings.mediaCatalogNumber)) {
-            unsigned char mcn[13] = {};
-            std::string digits = *m_settings.mediaCatalogNumber;
-            if (digits.size() == 12) digits = "0" + digits;
-            std::memcpy(mcn, digits.data(), std::min<size_t>(13, digits.size()));
-            burn_write_opts_set_mediacatalog(opts, mcn);
-            burn_write_opts_set_has_mediacatalog(opts, 1);
-        }
+        setCatalogNumber(opts);
         std::vector<unsigned char> packBytes;
         if (m_settings.cdText) {
             std::string error;
@@ -211,28 +251,8 @@ private:
         }
         report(BurnState::sessionOpen);
         burn_disc_write(opts, disc);
-        burn_progress progress{};
-        burn_drive_status state;
-        bool cancelled = false;
-        bool unplugged = false;
-        while ((state = burn_drive_get_status(drive.drive(), &progress)) != BURN_DRIVE_IDLE) {
-            // An unplugged recorder would leave the write to run into its
-            // timeouts; the burn is stopped as soon as its node is gone.
-            if (!unplugged && DeviceNodeIsGone(m_address)) {
-                unplugged = true;
-                burn_drive_cancel(drive.drive());
-            }
-            if (abortRequested() && !cancelled) {
-                burn_drive_cancel(drive.drive());
-                cancelled = true;
-            }
-            if (state == BURN_DRIVE_WRITING) report(BurnState::trackWrite, m_settings.requestedSpeedKBps);
-            else if (state == BURN_DRIVE_CLOSING_SESSION || state == BURN_DRIVE_CLOSING_TRACK)
-                report(BurnState::sessionClose);
-            usleep(100000);
-        }
-        // The write may also have failed on its own before the node went.
-        unplugged = unplugged || DeviceNodeIsGone(m_address);
+        const WriteEnd end = waitForWrite(drive);
+        const bool cancelled = end.cancelled, unplugged = end.unplugged;
         const bool wroteWell = burn_drive_wrote_well(drive.drive()) && !cancelled && !unplugged;
         if (!unplugged) report(BurnState::finishing);
         cleanUp(opts, disc, tracks, drive, wroteWell && m_settings.completion == CompletionAction::eject);

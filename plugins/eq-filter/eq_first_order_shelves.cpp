@@ -16,12 +16,7 @@ double GlideFactor(double tau, double fs) { return 1.0 / (1.0 / std::tan(1.0 / (
 }  // namespace
 
 CEQFirstOrderShelf::CEQFirstOrderShelf(Kind kind, float sampleRate, long inputChannels, long outputChannels)
-    : CDSPObject(CDSPObject::RateWord(sampleRate), inputChannels, outputChannels, nullptr, 0),
-      kind_(kind),
-      fs_(sampleRate),
-      channels_(std::max({1L, inputChannels, outputChannels})),
-      states_(GCheckAlloc(new (std::nothrow) float[static_cast<size_t>(channels_)]())),
-      tail_(static_cast<int32_t>(sampleRate / 10.0f)) {}
+    : TBandObject(sampleRate, inputChannels, outputChannels), kind_(kind), fs_(sampleRate) {}
 
 CEQFirstOrderShelf::~CEQFirstOrderShelf() = default;
 
@@ -36,39 +31,14 @@ bool CEQFirstOrderShelf::TakeArguments(float frequency, float gainDb, long glide
 void CEQFirstOrderShelf::Apply(double gc, double p, long glide, double fs) {
     target_.gc = static_cast<float>(gc);
     target_.p = static_cast<float>(p);
-    if (glide != 0 && GetBlockPosition() != 0) {
+    TakeDesign(glide != 0, [this, fs] {
         k_ = static_cast<float>(GlideFactor(kGlideSeconds, fs));
-        live_.remaining = static_cast<int32_t>(kGlideSeconds * 4.6 * fs);
-    } else {
-        live_ = target_;
-        live_.remaining = 0;
-    }
-    designed_ = true;
-    cache_.Invalidate();
-}
-
-long CEQFirstOrderShelf::Reset() {
-    std::fill_n(states_.get(), channels_, 0.0f);
-    live_ = target_;
-    live_.remaining = 0;
-    shadow_ = live_;
-    return 0;
-}
-
-long CEQFirstOrderShelf::ProcessList(TBufferList& list) {
-    ProcessChannels(list);
-    return list.frameCount;
+        return static_cast<int32_t>(kGlideSeconds * 4.6 * fs);
+    });
 }
 
 long CEQFirstOrderShelf::ProcessChannel(const float* in, float* out, long frames, long channel) {
-    if (!out || channel >= channels_) return frames;
-    if (channel == 0) shadow_ = live_;
-    else live_ = shadow_;
-    if (!in) in = out;
-    if (live_.remaining == 0 && live_.gc == 0.0f) {
-        CopyFinite(in, out, frames);
-        return frames;
-    }
+    if (!BeginChannel(in, out, frames, channel)) return frames;
     // The high shelf subtracts the delayed state, the low shelf adds it.
     const float sign = kind_ == kHigh ? -1.0f : 1.0f;
     float s = states_[channel];

@@ -7,18 +7,21 @@
 #include <cstdint>
 #include <memory>
 
-#include "plugin-framework/dsp_object.h"
-#include "plugins/eq-filter/eq_band_filter.h"
+#include "plugins/eq-filter/eq_band_object.h"
 
-class CEQFirstOrderShelf : public CDSPObject {
+namespace eqshelf1 {
+struct Coefficients {
+    float gc = 0.0f, p = 0.0f;
+    int32_t remaining = 0;
+    bool IsIdentity() const { return gc == 0.0f; }
+};
+}  // namespace eqshelf1
+
+class CEQFirstOrderShelf : public eqband::TBandObject<eqshelf1::Coefficients, float> {
 public:
     ~CEQFirstOrderShelf() override;
 
-    long Reset();
-    int32_t GetTailLength() const { return tail_; }
-    long ProcessList(TBufferList& list) override;
     long ProcessChannel(const float* in, float* out, long frames, long channel) override;
-    bool PrepareMagnitude(long points) { return cache_.Prepare(points); }
     long ApplyMagnitude(const float* src, float* dst, const float* table, long points);
 
 protected:
@@ -33,24 +36,11 @@ protected:
     void SetTail(int32_t frames) { tail_ = frames; }
 
 private:
-    struct Coefficients {
-        float gc = 0.0f, p = 0.0f;
-        int32_t remaining = 0;
-    };
-
     Kind kind_;
     float fs_;
-    long channels_;
-    std::unique_ptr<float[]> states_;
-    Coefficients live_;
-    Coefficients target_;
-    Coefficients shadow_;
     float k_ = 0.0f;
-    int32_t tail_;
     float lastFrequency_ = 0.0f, lastGain_ = 0.0f;
     long lastGlide_ = 0;
-    bool designed_ = false;
-    eqband::CMagnitudeCache cache_;
 };
 
 class CEQHighShelf1 : public CEQFirstOrderShelf {

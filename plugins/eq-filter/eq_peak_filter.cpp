@@ -9,11 +9,7 @@
 using namespace eqband;
 
 CEQPeakFilter::CEQPeakFilter(float sampleRate, long inputChannels, long outputChannels)
-    : CDSPObject(CDSPObject::RateWord(sampleRate), inputChannels, outputChannels, nullptr, 0),
-      fs_(sampleRate),
-      channels_(std::max({1L, inputChannels, outputChannels})),
-      states_(GCheckAlloc(new (std::nothrow) State[static_cast<size_t>(channels_)]())),
-      tail_(static_cast<int32_t>(sampleRate / 10.0f)) {}
+    : TBandObject(sampleRate, inputChannels, outputChannels), fs_(sampleRate) {}
 
 CEQPeakFilter::~CEQPeakFilter() = default;
 
@@ -39,40 +35,18 @@ int16_t CEQPeakFilter::SetParameters(float frequency, float gainDb, float q, boo
     target_.gc = static_cast<float>(h * t / u);
     target_.a1 = static_cast<float>(2.0 * (1.0 - K * K) / u);
     target_.a2 = static_cast<float>(1.0 - 2.0 * t / u);
-    if (glide && GetBlockPosition() != 0) {
+    TakeDesign(glide, [this] {
         step_.gc = (target_.gc - live_.gc) / kGlideSamples;
         step_.a1 = (target_.a1 - live_.a1) / kGlideSamples;
         step_.a2 = (target_.a2 - live_.a2) / kGlideSamples;
-        live_.remaining = kGlideSamples;
-    } else {
-        live_ = target_;
-        live_.remaining = 0;
-    }
-    designed_ = true;
-    cache_.Invalidate();
+        return kGlideSamples;
+    });
     return status;
 }
 
-long CEQPeakFilter::Reset() {
-    std::fill_n(states_.get(), channels_, State{});
-    eqband::SettleGlide(live_, target_, shadow_);
-    return 0;
-}
-
-long CEQPeakFilter::ProcessList(TBufferList& list) {
-    ProcessChannels(list);
-    return list.frameCount;
-}
-
 long CEQPeakFilter::ProcessChannel(const float* in, float* out, long frames, long channel) {
-    if (!out || channel >= channels_) return frames;
-    eqband::StartChannelGlide(channel, live_, shadow_);
-    if (!in) in = out;
-    if (live_.remaining == 0 && live_.gc == 0.0) {
-        CopyFinite(in, out, frames);
-        return frames;
-    }
-    State& st = states_[channel];
+    if (!BeginChannel(in, out, frames, channel)) return frames;
+    eqpeak::State& st = states_[channel];
     float s1 = st.s1, s2 = st.s2;
     long i = 0;
     if (live_.remaining > 0) {

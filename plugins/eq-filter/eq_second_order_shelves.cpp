@@ -16,12 +16,7 @@ constexpr double kMaxShelfQ = 4.0;
 }  // namespace
 
 CEQSecondOrderShelf::CEQSecondOrderShelf(Kind kind, float sampleRate, long inputChannels, long outputChannels)
-    : CDSPObject(CDSPObject::RateWord(sampleRate), inputChannels, outputChannels, nullptr, 0),
-      kind_(kind),
-      fs_(sampleRate),
-      channels_(std::max({1L, inputChannels, outputChannels})),
-      states_(GCheckAlloc(new (std::nothrow) State[static_cast<size_t>(channels_)]())),
-      tail_(static_cast<int32_t>(sampleRate / 10.0f)) {}
+    : TBandObject(sampleRate, inputChannels, outputChannels), kind_(kind), fs_(sampleRate) {}
 
 CEQSecondOrderShelf::~CEQSecondOrderShelf() = default;
 
@@ -38,19 +33,14 @@ int16_t CEQSecondOrderShelf::SetParameters(float frequency, float gainDb, float 
     const double gain = Clamp(static_cast<double>(gainDb), kind_ == kHigh ? -30.0 : -18.0, 18.0, kGainClamped, status);
     const double S = Clamp(static_cast<double>(slope), 0.1, 2.5, kGainClamped, status);
     Design(f, gain, S);
-    if (glide != 0 && GetBlockPosition() != 0) {
+    TakeDesign(glide != 0, [this] {
         step_.b0 = (target_.b0 - live_.b0) / kGlideSamples;
         step_.b1 = (target_.b1 - live_.b1) / kGlideSamples;
         step_.b2 = (target_.b2 - live_.b2) / kGlideSamples;
         step_.a1 = (target_.a1 - live_.a1) / kGlideSamples;
         step_.a2 = (target_.a2 - live_.a2) / kGlideSamples;
-        live_.remaining = kGlideSamples;
-    } else {
-        live_ = target_;
-        live_.remaining = 0;
-    }
-    designed_ = true;
-    cache_.Invalidate();
+        return kGlideSamples;
+    });
     return status;
 }
 
@@ -79,26 +69,9 @@ void CEQSecondOrderShelf::Design(double f, double gain, double S) {
     t.remaining = 0;
 }
 
-long CEQSecondOrderShelf::Reset() {
-    std::fill_n(states_.get(), channels_, State{});
-    eqband::SettleGlide(live_, target_, shadow_);
-    return 0;
-}
-
-long CEQSecondOrderShelf::ProcessList(TBufferList& list) {
-    ProcessChannels(list);
-    return list.frameCount;
-}
-
 long CEQSecondOrderShelf::ProcessChannel(const float* in, float* out, long frames, long channel) {
-    if (!out || channel >= channels_) return frames;
-    eqband::StartChannelGlide(channel, live_, shadow_);
-    if (!in) in = out;
-    if (live_.remaining == 0 && live_.b0 == 1.0) {
-        CopyFinite(in, out, frames);
-        return frames;
-    }
-    State& st = states_[channel];
+    if (!BeginChannel(in, out, frames, channel)) return frames;
+    eqshelf2::State& st = states_[channel];
     double s1 = st.s1, s2 = st.s2;
     Coefficients c = live_;
     long i = 0;

@@ -6,10 +6,20 @@
 #include <cstdint>
 #include <memory>
 
-#include "plugin-framework/dsp_object.h"
-#include "plugins/eq-filter/eq_band_filter.h"
+#include "plugins/eq-filter/eq_band_object.h"
 
-class CEQSecondOrderShelf : public CDSPObject {
+namespace eqshelf2 {
+struct Coefficients {
+    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+    int32_t remaining = 0;
+    bool IsIdentity() const { return b0 == 1.0; }
+};
+struct State {
+    double s1 = 0.0, s2 = 0.0;
+};
+}  // namespace eqshelf2
+
+class CEQSecondOrderShelf : public eqband::TBandObject<eqshelf2::Coefficients, eqshelf2::State> {
 public:
     static constexpr int32_t kGlideSamples = 500;
 
@@ -18,11 +28,7 @@ public:
     // Frequency 20..20000 Hz; gain -30..18 dB (high) or -18..18 dB (low);
     // slope 0.1..2.5.
     int16_t SetParameters(float frequency, float gainDb, float slope, long glide);
-    long Reset();
-    int32_t GetTailLength() const { return tail_; }
-    long ProcessList(TBufferList& list) override;
     long ProcessChannel(const float* in, float* out, long frames, long channel) override;
-    bool PrepareMagnitude(long points) { return cache_.Prepare(points); }
     long ApplyMagnitude(const float* src, float* dst, const float* table, long points);
 
 protected:
@@ -30,28 +36,14 @@ protected:
     CEQSecondOrderShelf(Kind kind, float sampleRate, long inputChannels, long outputChannels);
 
 private:
-    struct Coefficients {
-        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-        int32_t remaining = 0;
-    };
-    struct State {
-        double s1 = 0.0, s2 = 0.0;
-    };
+    using Coefficients = eqshelf2::Coefficients;
     void Design(double f, double gain, double slope);
 
     Kind kind_;
     double fs_;
-    long channels_;
-    std::unique_ptr<State[]> states_;
-    Coefficients live_;
-    Coefficients target_;
     Coefficients step_;
-    Coefficients shadow_;
-    int32_t tail_;
     float lastFrequency_ = 0.0f, lastGain_ = 0.0f, lastSlope_ = 0.0f;
     long lastGlide_ = 0;
-    bool designed_ = false;
-    eqband::CMagnitudeCache cache_;
 };
 
 class CEQHighShelf2 : public CEQSecondOrderShelf {

@@ -43,15 +43,7 @@ void CLfoDelayShell::AddParameters() {
     AddController(new CCTRLFloat("Rate LFO 1 R", "Spd1 R", "Hz", 0.0f, 2.0f, 20.0f, 60, 120, this, 0, "%f", 0));
     AddController(new CCTRLFloat("Rate LFO 2 R", "Spd2 R", "Hz", 0.0f, 2.0f, 20.0f, 60, 120, this, 0, "%f", 0));
     AddController(new CCTRLMenuToggle("Stereo", "Stereo", this, "Free", 1.0f, "Link", 0.0f, 0));
-    auto* phaseMode = new CCTRLMenu("Phase Mode", "Phase Mode", "", 6, this, surround ? kCtrlQuietHostCode : kCtrlHidden,
-                                    false);
-    phaseMode->SetEntry(kCircular, "circular", 0.0f);
-    phaseMode->SetEntry(kLeftRight, "left<->right", "left-right", 2.0f);
-    phaseMode->SetEntry(kFrontRear, "front<->rear", "frnt-rear", 3.0f);
-    phaseMode->SetEntry(kRandom, "random", 1.0f);
-    phaseMode->SetEntry(kKeep, "-", 1000.0f);
-    phaseMode->SetEntry(kNewRandom, "new random", -1.0f);
-    AddController(phaseMode);
+    AddController(NewSurroundPhaseMenu(this, surround));
     auto* seed = new CCTRLLinear("Random Seed", "Seed", "", 0.0f, 10000.0f, 10000, this, 0, "%.0f", 0);
     seed->AddStateFlags(kCtrlHidden);
     AddController(seed);
@@ -67,12 +59,7 @@ long CLfoDelayShell::InitPlugIn() {
             AddDependency(group);
         }
     }
-    if (outputs > 2) {
-        // "new random" picks a new seed and shows "random" again.
-        auto* renew = new CDEPRandomizeOnStep(this, kPhaseMode, kNewRandom, kRandom, -1);
-        renew->AddController(GetController(kRandomSeed));
-        AddDependency(renew);
-    }
+    if (outputs > 2) AddNewRandomSeedDependency(*this, kPhaseMode, kRandomSeed);
     IndexControllers();
     SetDefaults({0.0, 50.0, 0.0, 10.0, 0.5, 5.5, 0.0, 0.0, 0.0, 0.0, 0.0, 180.0, 0.0, 1000.0, 1000.0, 0.5, 5.5, 0.0,
                  0.0, 0.0});

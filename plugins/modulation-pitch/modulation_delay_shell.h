@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "plugins/modulation-pitch/lfo_delay_shell_base.h"
+#include "plugins/modulation-pitch/surround_phase_menu.h"
 
 class CDEPLinkGroup;
 
@@ -23,7 +24,8 @@ public:
         kStereo, kPhaseMode, kRandomSeed, kParameterCount
     };
     // Steps of "Phase Mode".
-    enum PhaseModeStep : long { kCircular = 0, kLeftRight, kFrontRear, kRandom, kKeep, kNewRandom };
+    using PhaseModeStep = SurroundPhaseStep;
+    using enum SurroundPhaseStep;
     static constexpr long kPerformanceReason = 8;
 
     CLfoDelayShell();

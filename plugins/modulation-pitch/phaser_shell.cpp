@@ -12,6 +12,7 @@
 #include "plugin-framework/full_wet_mix.h"
 #include "plugins/modulation-pitch/refused_layout.h"
 #include "plugins/modulation-pitch/surround_phase.h"
+#include "plugins/modulation-pitch/surround_phase_menu.h"
 
 namespace {
 
@@ -75,15 +76,7 @@ void CPhaserShell::AddParameters() {
     Put(kLowPass, new CCTRLLog("LP Cutoff", "LP Cut", "Hz", 20.0f, 20000.0f, 119, this, 0, "%f", -2));
     Put(kHighPass, new CCTRLLog("HP Cutoff", "HP Cut", "Hz", 20.0f, 2000.0f, 119, this, 0, "%f", -2));
     if (reduced) Put(kIntensity, new CCTRLLinear("Intensity", "Int", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
-    auto* phaseMode = new CCTRLMenu("Phase Mode", "Phase Mode", "", 6, this,
-                                    GetOutputChannels(0) > 2 ? kCtrlQuietHostCode : kCtrlHidden, false);
-    phaseMode->SetEntry(0, "circular", 0.0f);
-    phaseMode->SetEntry(1, "left<->right", "left-right", 2.0f);
-    phaseMode->SetEntry(2, "front<->rear", "frnt-rear", 3.0f);
-    phaseMode->SetEntry(3, "random", 1.0f);
-    phaseMode->SetEntry(4, "-", 1000.0f);
-    phaseMode->SetEntry(5, "new random", -1.0f);
-    Put(kPhaseMode, phaseMode);
+    Put(kPhaseMode, NewSurroundPhaseMenu(this, GetOutputChannels(0) > 2));
     auto* seed = new CCTRLLinear("Random Seed", "Seed", "", 0.0f, 10000.0f, 10000, this, 0, "%.0f", 0);
     seed->AddStateFlags(kCtrlHidden);
     Put(kRandomSeed, seed);
@@ -106,11 +99,7 @@ long CPhaserShell::InitPlugIn() {
         return kRefusedLayout;
     }
     AddParameters();
-    if (outputs > 2) {
-        auto* renew = new CDEPRandomizeOnStep(this, kPhaseMode, 5, 3, -1);
-        renew->AddController(GetController(kRandomSeed));
-        AddDependency(renew);
-    }
+    if (outputs > 2) AddNewRandomSeedDependency(*this, kPhaseMode, kRandomSeed);
     // The floor never passes the ceiling: moving either past the other takes
     // the other along.
     AddDependency(new CDEPKeepOrder(this, kSweepFloor, kSweepCeiling));

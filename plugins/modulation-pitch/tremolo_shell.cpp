@@ -33,15 +33,7 @@ void CTremoloShell::AddParameters() {
     AddController(new CCTRLLinear("Symmetry", "Symtry", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLLinear("Smoothing", "Smooth", "%", 0.0f, 100.0f, 100, this, 0, "%f", 0));
     AddController(new CCTRLLinear("Stereophase", "Phase", "°", -180.0f, 180.0f, 36, this, 0, "%f", 0));
-    auto* phaseMode = new CCTRLMenu("Phase Mode", "Phase Mode", "", 6, this, surround ? kCtrlQuietHostCode : kCtrlHidden,
-                                    false);
-    phaseMode->SetEntry(kCircular, "circular", 0.0f);
-    phaseMode->SetEntry(kLeftRight, "left<->right", "left-right", 2.0f);
-    phaseMode->SetEntry(kFrontRear, "front<->rear", "frnt-rear", 3.0f);
-    phaseMode->SetEntry(kRandom, "random", 1.0f);
-    phaseMode->SetEntry(kKeep, "-", 1000.0f);
-    phaseMode->SetEntry(kNewRandom, "new random", -1.0f);
-    AddController(phaseMode);
+    AddController(NewSurroundPhaseMenu(this, surround));
     auto* offset = new CCTRLLinear("Offset", "Offset", "°", -180.0f, 180.0f, 36, this, 0, "%f", 0);
     offset->AddStateFlags(kCtrlPlugInMark);
     AddController(offset);
@@ -70,12 +62,7 @@ long CTremoloShell::InitPlugIn() {
         return kRefusedLayout;
     }
     AddParameters();
-    if (outputs > 2) {
-        // "new random" draws a new seed and shows "random" again.
-        auto* renew = new CDEPRandomizeOnStep(this, kPhaseMode, kNewRandom, kRandom, -1);
-        renew->AddController(GetController(kRandomSeed));
-        AddDependency(renew);
-    }
+    if (outputs > 2) AddNewRandomSeedDependency(*this, kPhaseMode, kRandomSeed);
     IndexControllers();
     SetDefaults({0.0, 100.0, 5.0, 50.0, 20.0, 180.0, 0.0, 0.0, 0.0});
     ResetParameters(0);

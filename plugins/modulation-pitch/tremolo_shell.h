@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plugin-framework/editor/editor_shell.h"
+#include "plugins/modulation-pitch/surround_phase_menu.h"
 #include "plugins/modulation-pitch/tremolo_dsp.h"
 
 class GFXGraphCurve;
@@ -20,7 +21,8 @@ public:
     enum Parameter : long {
         kDepth = 1, kRate, kSymmetry, kSmoothing, kStereoPhase, kPhaseMode, kOffset, kRandomSeed, kParameterCount
     };
-    enum PhaseModeStep : long { kCircular = 0, kLeftRight, kFrontRear, kRandom, kKeep, kNewRandom };
+    using PhaseModeStep = SurroundPhaseStep;
+    using enum SurroundPhaseStep;
 
     CTremoloShell();
     ~CTremoloShell() override;

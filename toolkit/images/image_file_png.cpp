@@ -34,6 +34,23 @@ bool IsKnownColourType(int type) {
            type == PNG_COLOR_TYPE_GRAY_ALPHA || type == PNG_COLOR_TYPE_RGB_ALPHA;
 }
 
+// What the reader takes from the header.
+struct TPngHeader {
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colourType = 0;
+};
+
+// Reads the header chunks; false for a colour type this reader does not
+// know or a picture of more than `maxPixels`. Runs under the caller's error
+// return point.
+bool ReadPngHeader(png_structp png, png_infop info, uint64_t maxPixels, TPngHeader& header) {
+    png_read_info(png, info);
+    int interlace = 0;
+    png_get_IHDR(png, info, &header.width, &header.height, &header.depth, &header.colourType, &interlace, nullptr,
+                 nullptr);
+    return IsKnownColourType(header.colourType) && uint64_t{header.width} * header.height <= maxPixels;
+}
+
 }  // namespace
 
 GImageFilePNG::~GImageFilePNG() { FreeState(); }
@@ -48,12 +65,13 @@ void GImageFilePNG::FreeState() {
     info_ = nullptr;
 }
 
-// New read state, the signature and the read callback; the caller sets the
-// error return point before the first call that may fail.
-bool GImageFilePNG::StartReading() {
-    FreeState();
-    writing_ = false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, &PngCallbacks::Warning);
+// The library's read or write state with its info; false, with no state
+// kept, when either could not be made.
+bool GImageFilePNG::CreateState(bool writing) {
+    writing_ = writing;
+    png_structp png = writing
+                          ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, &PngCallbacks::Warning)
+                          : png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, &PngCallbacks::Warning);
     if (png == nullptr) return false;
     png_ = png;
     png_infop info = png_create_info_struct(png);
@@ -62,6 +80,15 @@ bool GImageFilePNG::StartReading() {
         return false;
     }
     info_ = info;
+    return true;
+}
+
+// New read state, the signature and the read callback; the caller sets the
+// error return point before the first call that may fail.
+bool GImageFilePNG::StartReading() {
+    FreeState();
+    if (!CreateState(false)) return false;
+    png_structp png = static_cast<png_structp>(png_);
     png_byte signature[8];
     if (!ReadBytes(signature, 8) || png_sig_cmp(signature, 0, 8) != 0) {
         FreeState();
@@ -88,12 +115,9 @@ bool GImageFilePNG::ReadHeaderData() {
         FreeState();
         return false;
     }
-    png_read_info(png, info);
-    png_uint_32 width = 0, height = 0;
-    int depth = 0, colourType = 0, interlace = 0;
-    png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
-    if (!IsKnownColourType(colourType) || uint64_t{width} * height > kMaxPixels) return false;
-    const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
+    TPngHeader header;
+    if (!ReadPngHeader(png, info, kMaxPixels, header)) return false;
+    const int32_t w = static_cast<int32_t>(header.width), h = static_cast<int32_t>(header.height);
     SetHeader(w, h, 32, w * 4, 0, h * w * 4);
     return true;
 }
@@ -112,11 +136,10 @@ bool GImageFilePNG::ReadImageData() {
         FreeState();
         return false;
     }
-    png_read_info(png, info);
-    png_uint_32 width = 0, height = 0;
-    int depth = 0, colourType = 0, interlace = 0;
-    png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
-    if (!IsKnownColourType(colourType) || uint64_t{width} * height > kMaxPixels) return false;
+    TPngHeader header;
+    if (!ReadPngHeader(png, info, kMaxPixels, header)) return false;
+    const png_uint_32 width = header.width, height = header.height;
+    const int depth = header.depth, colourType = header.colourType;
 
     if (depth == 16) png_set_strip_16(png);
     if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -147,16 +170,9 @@ bool GImageFilePNG::WriteImageData() {
     if (source == nullptr || source->GetData() == nullptr ||
         (source->GetFormat() != kPixelFormatGray && source->GetFormat() != kPixelFormatARGB))
         return false;
-    writing_ = true;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, &PngCallbacks::Warning);
-    if (png == nullptr) return false;
-    png_ = png;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        FreeState();
-        return false;
-    }
-    info_ = info;
+    if (!CreateState(true)) return false;
+    png_structp png = static_cast<png_structp>(png_);
+    png_infop info = static_cast<png_infop>(info_);
     if (setjmp(png_jmpbuf(png))) {
         FreeState();
         return false;

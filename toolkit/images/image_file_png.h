@@ -28,6 +28,7 @@ protected:
 
 private:
     void FreeState();
+    bool CreateState(bool writing);
     bool StartReading();
 
     void* png_ = nullptr;   // png_structp

@@ -41,14 +41,8 @@ int readFiles(SvAudioDisplay& display, const SvSampleSource& source) {
     // Files with more channels than the overview keeps are not read.
     if (source.mode == 2 && source.channels != display.numOfChannels()) return kSvReadNoPlan;
 
-    SvDiskFileRead read;
-    read.outputStart = granularity * display.validBlocks();
-    read.sourceEnd = source.framesReal;
-    read.dataOffset = source.dataOffset;
-    read.sampleSize = source.sampleSize;
-    read.granularity = granularity;
-    const bool resampled = source.sampleRate != kSvEngineRate;
-    if (resampled) {
+    SvDiskFileRead read = SvDiskFileRead::from(source, granularity * display.validBlocks(), granularity);
+    if (source.isResampled()) {
         if (source.mode == 2 && source.channels != 2) return kSvReadNoPlan;
         const int32_t framesPerRead = display.resampleInit_srcSampleRate1(
             source.sampleRate, static_cast<int16_t>(source.sampleSize), source.isBigEndian, source.mode == 2,
@@ -64,20 +58,17 @@ int readFiles(SvAudioDisplay& display, const SvSampleSource& source) {
         read.sourceStart = read.outputStart;
         read.readAreaBytes = kSvWholeFileReadAreaBytes;
     }
-    auto kindFor = [&](int which) {
-        return resampled ? kSvResampledKinds[which] : SvReadKindFor(source.sampleSize, source.isBigEndian, which);
-    };
 
     if (source.mode == 2) {
         read.path = source.path0;
-        read.kind = kindFor(2);
+        read.kind = source.readKind(2);
         read.channels = display.numOfChannels();
         OverviewSink sink(display, -1, true);
         return SvReadDiskFile(read, sink);
     }
     read.channels = 1;
     read.path = source.path0;
-    read.kind = kindFor(0);
+    read.kind = source.readKind(0);
     if (source.mode == 1) {
         OverviewSink sink(display, 0, true);
         return SvReadDiskFile(read, sink);
@@ -90,7 +81,7 @@ int readFiles(SvAudioDisplay& display, const SvSampleSource& source) {
     OverviewSink left(display, 0, false);
     if (const int code = SvReadDiskFile(read, left); code != kSvReadDone) return code;
     read.path = source.path1;
-    read.kind = kindFor(1);
+    read.kind = source.readKind(1);
     read.fileId = 1;
     OverviewSink right(display, 1, true);
     return SvReadDiskFile(read, right);

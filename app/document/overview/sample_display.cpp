@@ -131,14 +131,8 @@ int SvAudio1Display::readRun(int64_t startFrame) {
     const int64_t granularity = static_cast<int64_t>(std::ceil(m_audioFramesPerPixel));
     if (granularity <= 0 || startFrame < 0) return kSvReadNoPlan;
 
-    SvDiskFileRead read;
-    read.outputStart = startFrame;
-    read.sourceEnd = source.framesReal;
-    read.dataOffset = source.dataOffset;
-    read.sampleSize = source.sampleSize;
-    read.granularity = granularity;
-    const bool resampled = source.sampleRate != kSvEngineRate;
-    if (resampled) {
+    SvDiskFileRead read = SvDiskFileRead::from(source, startFrame, granularity);
+    if (source.isResampled()) {
         if (source.channels > 2) return kSvReadNoPlan;
         int64_t framesPerRead = resampleInit_srcSampleRate1(
             source.sampleRate, static_cast<int16_t>(source.sampleSize), source.isBigEndian, source.mode == 2,
@@ -155,12 +149,9 @@ int SvAudio1Display::readRun(int64_t startFrame) {
         if (source.sampleSize < 1 || source.sampleSize > 3) return kSvReadNoPlan;
         read.sourceStart = startFrame;
     }
-    auto kindFor = [&](int which) {
-        return resampled ? kSvResampledKinds[which] : SvReadKindFor(source.sampleSize, source.isBigEndian, which);
-    };
     auto readFile = [&](const std::string& path, int which, int channel, int fileChannels, int fileId) {
         read.path = path;
-        read.kind = kindFor(which);
+        read.kind = source.readKind(which);
         read.channels = fileChannels;
         read.fileId = fileId;
         PixelSink sink(*this, channel, fileChannels, startFrame);

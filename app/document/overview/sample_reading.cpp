@@ -57,6 +57,20 @@ int SvReadKindFor(int sampleSize, bool isBigEndian, int which) {
     }
 }
 
+int SvSampleSource::readKind(int which) const {
+    return isResampled() ? kSvResampledKinds[which] : SvReadKindFor(sampleSize, isBigEndian, which);
+}
+
+SvDiskFileRead SvDiskFileRead::from(const SvSampleSource& source, int64_t outputStart, int64_t granularity) {
+    SvDiskFileRead read;
+    read.outputStart = outputStart;
+    read.sourceEnd = source.framesReal;
+    read.dataOffset = source.dataOffset;
+    read.sampleSize = source.sampleSize;
+    read.granularity = granularity;
+    return read;
+}
+
 bool SvReadKindIsResampled(int kind) { return formOfKind(kind) == SampleForm::resampled; }
 
 void SvConvertSamplesInPlace(uint8_t* buffer, int64_t samples, int kind) {

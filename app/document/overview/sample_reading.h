@@ -45,6 +45,11 @@ struct SvSampleSource {
     bool isBigEndian = false;
 
     static SvSampleSource of(const SvAudioFile& file);
+    // Whether the file is read through the resampler: its rate is not the
+    // engine's.
+    bool isResampled() const { return sampleRate != kSvEngineRate; }
+    // The read kind for `which` (as SvReadKindFor), resampled or not.
+    int readKind(int which) const;
 };
 
 // The read kinds of the 44100 Hz formats for channel 0, channel 1 and
@@ -87,6 +92,10 @@ struct SvDiskFileRead {
     int64_t granularity = 0;
     SvAudioResampler* resampler = nullptr;  // for the resampled kinds
     int fileId = 0;
+
+    // The source's data read from output frame `outputStart` in units of
+    // `granularity`; the caller plans the rest.
+    static SvDiskFileRead from(const SvSampleSource& source, int64_t outputStart, int64_t granularity);
 };
 
 // Reads one disk file from sourceStart to sourceEnd and feeds the sink; a

@@ -125,38 +125,15 @@ uint32_t SynthesisSeedOffset(long index) {
     return index >= 0 && index < kSynthesisGenerators ? table[index] : 0u;
 }
 
-std::optional<SSynthesizedIR> BuildSynthesizedIR(const SSynthesisLayout& layout, const SSynthesisValues& values,
-                                                 uint32_t seed, float rate) {
-    if (layout.inputs < 1 || layout.outputs < 1 || layout.inputs > kMaxChannels || layout.outputs > kMaxChannels)
-        return std::nullopt;
-    if (!(rate > 0.0f) || !Usable(rate) || !Usable(values.lengthSeconds) || !Usable(values.decayTime) ||
-        !Usable(values.definition) || !Usable(values.stereoSpread) || !Usable(values.initialSpacingMs) ||
-        !Usable(values.finalSpacingMs) || !Usable(values.reflectionShape) || !Usable(values.rampTime) ||
-        !Usable(values.crossoverHz))
-        return std::nullopt;
+namespace {
 
-    SSynthesizedIR ir;
+// The records, the LFE output left out: one per output of the one input, or
+// one per input and output, and with two inputs over more than two outputs
+// a summed row's records for the centre and the centre surround.
+void AddRecords(SSynthesizedIR& ir, const SSynthesisLayout& layout, long count, long W, long spread) {
     const long lfe = FindOutputOfKind(layout, kLfeKind);
     const long centre = FindOutputOfKind(layout, kCentreKind);
     const long centreSurround = FindOutputOfKind(layout, kCentreSurroundKind);
-    ir.mode = layout.inputs == 1 ? ePM_Direct : ePM_SharedTail;
-    long count = ir.mode == ePM_Direct ? layout.outputs : layout.inputs * layout.outputs;
-    const bool sumRecords = layout.inputs == 2 && layout.outputs > 2 && (centre >= 0 || centreSurround >= 0);
-    if (sumRecords) count += (centre >= 0 ? 1 : 0) + (centreSurround >= 0 ? 1 : 0);
-    const long generators = count + 2;
-    if (generators > kSynthesisGenerators) return std::nullopt;
-
-    const double lengthSamples = static_cast<double>(values.lengthSeconds) * values.decayTime * rate + 0.5;
-    if (!(lengthSamples >= 1.0) || lengthSamples > static_cast<double>(kMaxSynthesisSamples)) return std::nullopt;
-    const long W = static_cast<long>(lengthSamples);
-    ir.tailStart = static_cast<long>(std::clamp(static_cast<double>(values.definition), 0.0, 1.0) * W);
-
-    const long rows = layout.inputs + (sumRecords ? 1 : 0);
-    const Geometry geometry = SpeakerDelays(layout, rows, rate, values.stereoSpread);
-    if (static_cast<double>(count) * (geometry.spread + W) > static_cast<double>(kMaxSynthesisSamples))
-        return std::nullopt;
-
-    // Records, with the LFE output left out.
     bool centreGiven = false;
     for (long j = 0; j < count; ++j) {
         long row = ir.mode == ePM_Direct ? 0 : j / layout.outputs;
@@ -171,10 +148,16 @@ std::optional<SSynthesizedIR> BuildSynthesizedIR(const SSynthesisLayout& layout,
         record.length = static_cast<int32_t>(W);
         record.row = static_cast<int32_t>(row);
         record.output = static_cast<int32_t>(output);
-        record.samples.assign(static_cast<size_t>(geometry.spread + W), 0.0f);
+        record.samples.assign(static_cast<size_t>(spread + W), 0.0f);
         ir.records.push_back(std::move(record));
     }
+}
 
+// The records' samples: seeded noise generators with growing reflection
+// spacing, split at the crossover into a shared high band and a low band
+// for each record, each record placed at its speaker's delay.
+void RenderRecords(SSynthesizedIR& ir, const SSynthesisValues& values, uint32_t seed, float rate, long generators,
+                   long W, const Geometry& geometry) {
     CProcData context(kBlock);
     context.SetSampleRate(rate);
     context.SetControlBlock(1);
@@ -190,7 +173,7 @@ std::optional<SSynthesizedIR> BuildSynthesizedIR(const SSynthesisLayout& layout,
         gens.push_back(std::move(g));
     }
     const long made = static_cast<long>(ir.records.size());
-    if (made == 0) return ir;  // a lone LFE output gets no reverb
+    if (made == 0) return;  // a lone LFE output gets no reverb
     std::unique_ptr<CFilterModule> high;
     std::vector<std::unique_ptr<CFilterModule>> lows;
     if (made >= 2) {
@@ -231,5 +214,41 @@ std::optional<SSynthesizedIR> BuildSynthesizedIR(const SSynthesisLayout& layout,
             for (long k = 0; k < n; ++k) out[k] = g0[k] + low[k];
         }
     }
+}
+
+}  // namespace
+
+std::optional<SSynthesizedIR> BuildSynthesizedIR(const SSynthesisLayout& layout, const SSynthesisValues& values,
+                                                 uint32_t seed, float rate) {
+    if (layout.inputs < 1 || layout.outputs < 1 || layout.inputs > kMaxChannels || layout.outputs > kMaxChannels)
+        return std::nullopt;
+    if (!(rate > 0.0f) || !Usable(rate) || !Usable(values.lengthSeconds) || !Usable(values.decayTime) ||
+        !Usable(values.definition) || !Usable(values.stereoSpread) || !Usable(values.initialSpacingMs) ||
+        !Usable(values.finalSpacingMs) || !Usable(values.reflectionShape) || !Usable(values.rampTime) ||
+        !Usable(values.crossoverHz))
+        return std::nullopt;
+
+    SSynthesizedIR ir;
+    const long centre = FindOutputOfKind(layout, kCentreKind);
+    const long centreSurround = FindOutputOfKind(layout, kCentreSurroundKind);
+    ir.mode = layout.inputs == 1 ? ePM_Direct : ePM_SharedTail;
+    long count = ir.mode == ePM_Direct ? layout.outputs : layout.inputs * layout.outputs;
+    const bool sumRecords = layout.inputs == 2 && layout.outputs > 2 && (centre >= 0 || centreSurround >= 0);
+    if (sumRecords) count += (centre >= 0 ? 1 : 0) + (centreSurround >= 0 ? 1 : 0);
+    const long generators = count + 2;
+    if (generators > kSynthesisGenerators) return std::nullopt;
+
+    const double lengthSamples = static_cast<double>(values.lengthSeconds) * values.decayTime * rate + 0.5;
+    if (!(lengthSamples >= 1.0) || lengthSamples > static_cast<double>(kMaxSynthesisSamples)) return std::nullopt;
+    const long W = static_cast<long>(lengthSamples);
+    ir.tailStart = static_cast<long>(std::clamp(static_cast<double>(values.definition), 0.0, 1.0) * W);
+
+    const long rows = layout.inputs + (sumRecords ? 1 : 0);
+    const Geometry geometry = SpeakerDelays(layout, rows, rate, values.stereoSpread);
+    if (static_cast<double>(count) * (geometry.spread + W) > static_cast<double>(kMaxSynthesisSamples))
+        return std::nullopt;
+
+    AddRecords(ir, layout, count, W, geometry.spread);
+    RenderRecords(ir, values, seed, rate, generators, W, geometry);
     return ir;
 }

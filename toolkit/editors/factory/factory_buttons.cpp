@@ -20,19 +20,6 @@ using factory_views::WidgetInfo;
 
 namespace {
 
-struct ImageSize {
-    long width = 0;
-    long height = 0;
-};
-
-// Throws GResException for a name that no bundle holds, before anything
-// is made.
-ImageSize SizeOf(const char* image) {
-    ImageSize size;
-    GCreate::GetImageSize(image, &size.width, &size.height);
-    return size;
-}
-
 // The record's picture; a missing or undecodable record names itself.
 GRP<GImage> Decoded(const GResFormatImagePNG* record) {
     if (!record) throw GResException("no image record");
@@ -75,7 +62,7 @@ GImageView* GCreate::CreateImage(long id, long x, long y, const char* image, lon
 
 GImageValueControl* GCreate::CreateImageControl(long id, long parameter, long x, long y, const char* image,
                                                 bool enabled) {
-    const ImageSize size = SizeOf(image);
+    const TImageSize size = ImageSizeOf(image);
     auto* control =
         Make<GImageValueControl>(parent_, WidgetInfo(id, x, y, size.width, size.height), id, GetTextFont());
     RegisterAndBind(control, id, parameter);
@@ -105,7 +92,7 @@ GImageButton* GCreate::CreateImageButton(long id, long parameter, long x, long y
 
 GImageButton* GCreate::CreateButton(long id, long parameter, long x, long y, const char* image, long row,
                                     long mode, long) {
-    const ImageSize size = SizeOf(image);
+    const TImageSize size = ImageSizeOf(image);
     GImageButton* button = CreateImageButton(id, parameter, x, y, size.width, size.height, mode);
     SetButtonImage(*button, image, row);
     return button;
@@ -133,7 +120,7 @@ GImageButton2* GCreate::CreateImageButton2(long id, long parameter, long x, long
 
 GLightButton* GCreate::CreateLightButton(long id, long parameter, long x, long y, const char* image, long row,
                                          long mode, const GRP<GSlideActivation>& slide) {
-    const ImageSize size = SizeOf(image);
+    const TImageSize size = ImageSizeOf(image);
     auto* button = Make<GLightButton>(parent_, WidgetInfo(id, x, y, size.width, size.height), id, mode);
     SetButtonImage(*button, image, row);
     AddSlide(*button, slide);
@@ -143,7 +130,7 @@ GLightButton* GCreate::CreateLightButton(long id, long parameter, long x, long y
 
 GLightButton2* GCreate::CreateLightButton2(long id, long parameter, long x, long y, const char* image, long row,
                                            long mode, const GRP<GSlideActivation>& slide) {
-    const ImageSize size = SizeOf(image);
+    const TImageSize size = ImageSizeOf(image);
     auto* button = Make<GLightButton2>(parent_, WidgetInfo(id, x, y, size.width, size.height), id, mode);
     SetButtonImage(*button, image, row);
     AddSlide(*button, slide);
@@ -153,7 +140,7 @@ GLightButton2* GCreate::CreateLightButton2(long id, long parameter, long x, long
 
 GStepButton* GCreate::CreateStepButton(long id, long parameter, long x, long y, const char* image, long step,
                                        long wrap) {
-    const ImageSize size = SizeOf(image);
+    const TImageSize size = ImageSizeOf(image);
     auto* button = Make<GStepButton>(parent_, WidgetInfo(id, x, y, size.width, size.height), id);
     SetButtonImage(*button, image, 0);
     button->SetStep(step);
@@ -185,7 +172,7 @@ GRemoteButton* GCreate::CreateLinkedControl2(long id, long targetId, long value,
 
 GRemoteButton* GCreate::CreateLinkedButton(long id, long targetId, long value, long x, long y, const char* image,
                                            long row, long mode, const GRP<GSlideActivation>& slide) {
-    const ImageSize size = SizeOf(image);
+    const TImageSize size = ImageSizeOf(image);
     GRemoteButton* button = MakeLinkedControl(id, targetId, value, 0, x, y, size.width, size.height, mode, slide);
     SetButtonImage(*button, image, row);
     return button;
@@ -196,7 +183,7 @@ GImageButton* GCreate::CreateImageButtonInTable(GListener* listener, long parame
                                                 const char* image, long mode) {
     // The table is the caller's: an id outside it must not be written.
     GThrowIf(id < 0 || id >= static_cast<long>(table.size()));
-    const ImageSize size = SizeOf(image);
+    const TImageSize size = ImageSizeOf(image);
     auto* button = Make<GImageButton>(view, WidgetInfo(id, x, y, size.width, size.height), id, mode);
     table[static_cast<size_t>(id)] = button;
     SetButtonImage(*button, image, row);

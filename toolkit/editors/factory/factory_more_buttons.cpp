@@ -16,17 +16,6 @@ using factory_views::WidgetInfo;
 
 namespace {
 
-struct ImageSize {
-    long width = 0;
-    long height = 0;
-};
-
-ImageSize SizeOf(const char* image) {
-    ImageSize size;
-    GCreate::GetImageSize(image, &size.width, &size.height);
-    return size;
-}
-
 template <typename Button>
 void Dress(Button& button, const char* image, long row, const GRP<GSlideActivation>& slide) {
     button.SetImageByName(0, image, 0, false);
@@ -49,7 +38,7 @@ GImageView* GCreate::CreateImageInView(GView* view, long id, long x, long y, con
 }
 
 GFlashLight* GCreate::CreateFlashLight(long id, long x, long y, long intervalMs, long running, const char* image) {
-    const ImageSize size = SizeOf(image);
+    const TImageSize size = ImageSizeOf(image);
     auto* light = Make<GFlashLight>(parent_, WidgetInfo(id, x, y, size.width, size.height), intervalMs, running != 0);
     light->SetImageByName(0, image, 0, false);
     return light;
@@ -57,7 +46,7 @@ GFlashLight* GCreate::CreateFlashLight(long id, long x, long y, long intervalMs,
 
 GImageButton2* GCreate::CreateButton2(long id, long parameter, long x, long y, const char* image, long row,
                                       long mode, const GRP<GSlideActivation>& slide) {
-    const ImageSize size = SizeOf(image);
+    const TImageSize size = ImageSizeOf(image);
     auto* button = Make<GImageButton2>(parent_, WidgetInfo(id, x, y, size.width, size.height), id, mode);
     Dress(*button, image, row, slide);
     RegisterAndBind(button, id, parameter);
@@ -66,7 +55,7 @@ GImageButton2* GCreate::CreateButton2(long id, long parameter, long x, long y, c
 
 GBlinkButton* GCreate::CreateBlinkButton(long id, long parameter, long x, long y, const char* image, long mode,
                                          const GRP<GSlideActivation>& slide) {
-    const ImageSize size = SizeOf(image);
+    const TImageSize size = ImageSizeOf(image);
     auto* button = Make<GBlinkButton>(parent_, WidgetInfo(id, x, y, size.width, size.height), id, mode);
     Dress(*button, image, 0, slide);
     RegisterAndBind(button, id, parameter);
@@ -75,7 +64,7 @@ GBlinkButton* GCreate::CreateBlinkButton(long id, long parameter, long x, long y
 
 GPresetButton* GCreate::CreatePresetButton(long id, long, long x, long y, const char* image, long row, long mode,
                                            const GRP<GSlideActivation>& slide) {
-    const ImageSize size = SizeOf(image);
+    const TImageSize size = ImageSizeOf(image);
     auto* button = Make<GPresetButton>(parent_, WidgetInfo(id, x, y, size.width, size.height), id, mode);
     Dress(*button, image, row, slide);
     RegisterControl(button, id);
@@ -84,7 +73,7 @@ GPresetButton* GCreate::CreatePresetButton(long id, long, long x, long y, const 
 
 GTextButton2* GCreate::CreateImageTextButton(long id, long parameter, long x, long y, const char* image, long row,
                                              long mode, const GRP<GSlideActivation>& slide) {
-    const ImageSize size = SizeOf(image);
+    const TImageSize size = ImageSizeOf(image);
     auto* button = Make<GTextButton2>(parent_, WidgetInfo(id, x, y, size.width, size.height), id, mode);
     button->TextStyle() = Text();
     Dress(*button, image, row, slide);
@@ -114,7 +103,7 @@ GTextButton* GCreate::CreateTextButton(long id, long parameter, long x, long y, 
 
 GTextButton* GCreate::CreateTextButton(long id, long parameter, long x, long y, long tx, long ty, long tw, long th,
                                        const char* image, long row, long mode, const GRP<GSlideActivation>& slide) {
-    const ImageSize size = SizeOf(image);
+    const TImageSize size = ImageSizeOf(image);
     GTextButton* button = MakeTextButton(id, x, y, size.width, size.height, tx, ty, tw, th, mode, slide);
     button->SetImageByName(0, image, 0, false);
     button->SetFrameIndex(row);

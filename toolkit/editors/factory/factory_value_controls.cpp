@@ -62,17 +62,29 @@ GImageSliderLinear* GCreate::CreateImageSlider(long id, long parameter, long x, 
     return slider;
 }
 
+namespace {
+
+// Both thumbs run on the one track; the second kind differs only in how it
+// draws.
+void DressDouble(GFXSliderDoubleLinear& slider, const char* image0, const char* image1, const char* image2,
+                 const GGeoPoint<float>& trackStart, const GGeoPoint<float>& trackEnd,
+                 const GGeoPoint<float>& thumbOffset0, const GGeoPoint<float>& thumbOffset1) {
+    slider.AddGeometrie(trackStart, trackEnd, thumbOffset0, 0);
+    slider.AddGeometrie(trackStart, trackEnd, thumbOffset1, 1);
+    SetNamedImage(slider, GFXSliderDoubleLinear::kLowThumbImage, image0);
+    SetNamedImage(slider, GFXSliderDoubleLinear::kHighThumbImage, image1);
+    SetNamedImage(slider, GFXSliderDoubleLinear::kBarImage, image2);
+}
+
+}  // namespace
+
 GFXSliderDoubleLinear* GCreate::CreateDoubleSlider(long id, long parameter1, long parameter2, long x, long y, long w,
                                                    long h, const char* image0, const char* image1,
                                                    const char* image2, const Point& trackStart,
                                                    const Point& trackEnd, const Point& thumbOffset0,
                                                    const Point& thumbOffset1) {
     auto* slider = Make<GFXSliderDoubleLinear>(parent_, WidgetInfo(id, x, y, w, h), static_cast<unsigned long>(id));
-    slider->AddGeometrie(trackStart, trackEnd, thumbOffset0, 0);
-    slider->AddGeometrie(trackStart, trackEnd, thumbOffset1, 1);
-    SetNamedImage(*slider, GFXSliderDoubleLinear::kLowThumbImage, image0);
-    SetNamedImage(*slider, GFXSliderDoubleLinear::kHighThumbImage, image1);
-    SetNamedImage(*slider, GFXSliderDoubleLinear::kBarImage, image2);
+    DressDouble(*slider, image0, image1, image2, trackStart, trackEnd, thumbOffset0, thumbOffset1);
     RegisterControl(slider, id);
     BindValues(slider, {parameter1, parameter2});
     return slider;
@@ -232,11 +244,7 @@ GFXSliderDoubleLinear2* GCreate::CreateDoubleSlider2(long id, long parameter1, l
                                                      const Point& trackEnd, const Point& thumbOffset0,
                                                      const Point& thumbOffset1) {
     auto* slider = Make<GFXSliderDoubleLinear2>(parent_, WidgetInfo(id, x, y, w, h), static_cast<unsigned long>(id));
-    slider->AddGeometrie(trackStart, trackEnd, thumbOffset0, 0);
-    slider->AddGeometrie(trackStart, trackEnd, thumbOffset1, 1);
-    SetNamedImage(*slider, GFXSliderDoubleLinear::kLowThumbImage, image0);
-    SetNamedImage(*slider, GFXSliderDoubleLinear::kHighThumbImage, image1);
-    SetNamedImage(*slider, GFXSliderDoubleLinear::kBarImage, image2);
+    DressDouble(*slider, image0, image1, image2, trackStart, trackEnd, thumbOffset0, thumbOffset1);
     RegisterControl(slider, id);
     BindValues(slider, {parameter1, parameter2});
     return slider;

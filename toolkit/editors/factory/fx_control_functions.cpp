@@ -38,16 +38,6 @@ constexpr float kLabelTextSize = 11.0f;
 constexpr long kMenuTextStyle = 4;
 const Point kThumbCentre{11.5f, 11.5f};
 
-// Every image a control names is looked up before the control is made, so
-// that a missing one leaves nothing half built.
-void RequireImages(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        long width = 0;
-        long height = 0;
-        GCreate::GetImageSize(name, &width, &height);
-    }
-}
-
 // The caller's table is written only inside its bounds.
 void CheckId(const TPlace& place, long id) {
     if (place.table) GThrowIf(id < 0 || id >= static_cast<long>(place.table->size()));
@@ -100,7 +90,7 @@ void Colour(GView& view, long colourIndex) {
 
 GFXKnob* Knob(const TPlace& place, long parameter, long x, long y, long id, long colourIndex, long w, long h,
               const Point& centre, float radius, float startAngle, float endAngle, const char* body) {
-    RequireImages({"fx_thumb_01_00", body});
+    GCreate::RequireImages({"fx_thumb_01_00", body});
     CheckId(place, id);
     auto* knob = Make<GFXKnob>(place.parent, WidgetInfo(id, x, y, w, h), static_cast<unsigned long>(id), centre,
                                radius, startAngle, endAngle, 0);
@@ -119,7 +109,7 @@ struct TTrack {
 
 GFXSliderLinear* Slider(const TPlace& place, long parameter, long x, long y, long id, long colourIndex, long w,
                         long h, const TTrack& track, const char* thumb, const char* bar) {
-    if (bar) RequireImages({thumb, bar}); else RequireImages({thumb});
+    if (bar) GCreate::RequireImages({thumb, bar}); else GCreate::RequireImages({thumb});
     CheckId(place, id);
     auto* slider = Make<GFXSliderLinear>(place.parent, WidgetInfo(id, x, y, w, h), static_cast<unsigned long>(id),
                                          track.start, track.end);
@@ -152,7 +142,7 @@ struct TFaderShape {
 // applied for every index, 0 included, before it is bound.
 GFXSliderLinearText* Fader(const TPlace& place, long parameter, long x, long y, long colourIndex, long id,
                            const TFaderShape& shape) {
-    RequireImages({shape.thumb, "fx_vert_03_00"});
+    GCreate::RequireImages({shape.thumb, "fx_vert_03_00"});
     CheckId(place, id);
     auto* fader = Make<GFXSliderLinearText>(place.parent, WidgetInfo(id, x, y, shape.width, 158),
                                             static_cast<unsigned long>(id), Point{shape.trackX, 143},
@@ -169,7 +159,7 @@ GFXSliderLinearText* Fader(const TPlace& place, long parameter, long x, long y, 
 
 void DoubleSlider(const TPlace& place, long parameter0, long parameter1, long x, long y, long colourIndex, long id,
                   long label0Id, long label1Id, float secondY) {
-    RequireImages({"fx_thumb_03_00", "fx_thumb_04_00", "fx_horiz_01_00", "fx_horiz_02_00"});
+    GCreate::RequireImages({"fx_thumb_03_00", "fx_thumb_04_00", "fx_horiz_01_00", "fx_horiz_02_00"});
     CheckId(place, id);
     auto* slider = Make<GFXSliderLinear2>(place.parent, WidgetInfo(id, x, y, 144, 42),
                                           static_cast<unsigned long>(id));
@@ -249,7 +239,7 @@ GImageButton* CreateImageButtonForParameter(const TPlace& place, long parameter,
 
 GPopUpMenu* CreateMenuForParameter(const TPlace& place, long parameter, long x, long y, long w, long h,
                                    const TMenuLook& look) {
-    if (look.image) RequireImages({look.image});
+    if (look.image) GCreate::RequireImages({look.image});
     CheckId(place, look.id);
     const GView::Rect textRect{static_cast<float>(look.textLeft), static_cast<float>(look.textTop),
                                static_cast<float>(look.textLeft + look.textWidth),
@@ -325,7 +315,7 @@ GFXSliderLinear* CreateFxSliderTwoLabels(const TPlace& place, long parameter, lo
 
 void CreateFxMirrorSlider(const TPlace& place, long parameter0, long parameter1, long x, long y, long colourIndex,
                           long id, long labelId) {
-    RequireImages({"fx_thumb_09_00", "fx_thumb_10_00", "fx_horiz_03_00"});
+    GCreate::RequireImages({"fx_thumb_09_00", "fx_thumb_10_00", "fx_horiz_03_00"});
     CheckId(place, id);
     auto* slider = Make<GFXSliderMirrorLinear>(place.parent, WidgetInfo(id, x, y, 144, 25),
                                                static_cast<unsigned long>(id), Point{12, 12}, Point{131, 12});

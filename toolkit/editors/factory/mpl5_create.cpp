@@ -4,8 +4,6 @@
 
 #include "toolkit/editors/factory/mpl5_create.h"
 
-#include <initializer_list>
-
 #include "toolkit/drawing/attributes.h"
 #include "toolkit/editors/factory/factory_views.h"
 #include "toolkit/editors/knobs/fx_knob.h"
@@ -30,14 +28,6 @@ constexpr const char* kFieldImage = "mpl5_button_08";
 constexpr long kFieldTextLeft = 9;
 constexpr float kKnobStart = 228.0f;
 constexpr float kKnobEnd = 312.0f;
-
-void RequireImages(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        long width = 0;
-        long height = 0;
-        GCreate::GetImageSize(name, &width, &height);
-    }
-}
 
 }  // namespace
 

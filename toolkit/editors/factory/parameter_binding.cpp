@@ -56,40 +56,50 @@ std::string MenuValueTextOf(CCTRLController& controller) {
     return shortText ? std::string(shortText) : ValueTextOf(controller);
 }
 
+// What a bound control holds of its parameter; no controller where there is
+// nothing to bind.
+struct TBoundValue {
+    CCTRLController* controller = nullptr;
+    GRP<GValue> value;
+};
+
+// The listener joins the control; then the parameter's value, its text
+// made by `valueText`, becomes the control's value under `valueId`.
+template <typename ValueText>
+TBoundValue AttachParameterValue(CEditorShellBasis* shell, GControl& control, GListener* listener, long parameter,
+                                 long valueId, ValueText valueText) {
+    if (listener) control.AddListener(listener);
+    if (parameter == 0 || !shell) return {};
+    CCTRLController* controller = shell->GetController(parameter);
+    if (!controller) return {};
+
+    // A controller hides its unit for the one reading after a text of its
+    // own ("Off"): the text is read first, then the unit it goes with.
+    const std::string text = valueText(*controller);
+    const std::string unit = UnitOf(*controller);
+    GRP<GValue> value = MakeParameterValue(*shell, *controller, parameter, unit);
+    value->SetText(text, unit);
+    control.SetValueObject(value, valueId);
+    return {controller, value};
+}
+
 }  // namespace
 
 void GCreate::BindToParameter(GControl* control, GListener* listener, long parameter, long valueId) {
     if (!control) return;
-    if (listener) control->AddListener(listener);
-    if (parameter == 0 || !shell_) return;
-    CCTRLController* controller = shell_->GetController(parameter);
-    if (!controller) return;
-
-    // A controller hides its unit for the one reading after a text of its
-    // own ("Off"): the text is read first, then the unit it goes with.
-    const std::string text = ValueTextOf(*controller);
-    const std::string unit = UnitOf(*controller);
-    GRP<GValue> value = MakeParameterValue(*shell_, *controller, parameter, unit);
-    value->SetText(text, unit);
-    control->SetValueObject(value, valueId);
-    value->SetParameterValue(controller->GetValue());
-    controller->SetChanged(false);
+    const TBoundValue bound = AttachParameterValue(shell_, *control, listener, parameter, valueId, ValueTextOf);
+    if (!bound.controller) return;
+    bound.value->SetParameterValue(bound.controller->GetValue());
+    bound.controller->SetChanged(false);
 }
 
 void GCreate::BindPopUpToParameter(GControl* control, GListener* listener, long parameter, long valueId) {
     if (!control) return;
-    if (listener) control->AddListener(listener);
-    if (parameter == 0 || !shell_) return;
-    CCTRLController* controller = shell_->GetController(parameter);
-    if (!controller) return;
-
-    const std::string text = MenuValueTextOf(*controller);
-    const std::string unit = UnitOf(*controller);
-    GRP<GValue> value = MakeParameterValue(*shell_, *controller, parameter, unit);
-    value->SetText(text, unit);
-    control->SetValueObject(value, valueId);
+    const TBoundValue bound = AttachParameterValue(shell_, *control, listener, parameter, valueId, MenuValueTextOf);
+    if (!bound.controller) return;
+    CCTRLController* controller = bound.controller;
     control->SetResetValue(shell_->GetParameterDefaultStep(parameter), valueId);
-    value->SetParameterValue(controller->GetValue());
+    bound.value->SetParameterValue(controller->GetValue());
     // Only the first value owns the menu's lines.
     if (valueId == 0) {
         if (GMenu* menu = control->AsPopUpMenu()) CEditorShellBasis::RebuildMenu(*menu, *controller);

@@ -4,8 +4,6 @@
 
 #include "toolkit/editors/factory/qdr_create.h"
 
-#include <initializer_list>
-
 #include "toolkit/drawing/attributes.h"
 #include "toolkit/editors/factory/factory_views.h"
 #include "toolkit/editors/knobs/fx_pot.h"
@@ -26,14 +24,6 @@ constexpr const char* kValueRing = "qdr71_ring_zirkol01";
 constexpr const char* kDialPointer = "qdr71_thumb_zirkol02";
 constexpr const char* kSliderThumb = "qdr71_thumb_zirkol01";
 constexpr long kLfoViewWidth = 116, kLfoViewHeight = 84;
-
-void RequireImages(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        long width = 0;
-        long height = 0;
-        GCreate::GetImageSize(name, &width, &height);
-    }
-}
 
 }  // namespace
 

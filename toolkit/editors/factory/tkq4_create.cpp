@@ -4,8 +4,6 @@
 
 #include "toolkit/editors/factory/tkq4_create.h"
 
-#include <initializer_list>
-
 #include "toolkit/drawing/attributes.h"
 #include "toolkit/editors/factory/factory_views.h"
 #include "toolkit/editors/knobs/fx_pot.h"
@@ -27,14 +25,6 @@ constexpr long kEditFieldOption = 0;
 constexpr long kTextDisplayOption = 1;
 constexpr float kKnobStart = 228.0f;
 constexpr float kKnobEnd = 312.0f;
-
-void RequireImages(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        long width = 0;
-        long height = 0;
-        GCreate::GetImageSize(name, &width, &height);
-    }
-}
 
 }  // namespace
 

@@ -101,6 +101,18 @@ bool GCreate::GetImageSize(const GRP<GImage>& image, long* width, long* height) 
     return true;
 }
 
+GCreate::TImageSize GCreate::ImageSizeOf(const char* imageName) {
+    TImageSize size;
+    GetImageSize(imageName, &size.width, &size.height);
+    return size;
+}
+
+void GCreate::RequireImages(std::initializer_list<const char*> names) {
+    long width = 0;
+    long height = 0;
+    for (const char* name : names) GetImageSize(name, &width, &height);
+}
+
 void GCreate::SetImageCurve(long type, float x) {
     if (type < 1 || type > 3) return;
     // A power of 1/0 has no meaning; the table stays as it is.

@@ -179,6 +179,16 @@ public:
     // throws GResException for a name that no bundle holds.
     static bool GetImageSize(const char* imageName, long* width, long* height);
     static bool GetImageSize(const GRP<GImage>& image, long* width, long* height);
+    struct TImageSize {
+        long width = 0;
+        long height = 0;
+    };
+    // The same as a value; throws GResException for a name that no bundle
+    // holds, before anything is made.
+    static TImageSize ImageSizeOf(const char* imageName);
+    // Looks every named image up before a control that names them is made,
+    // so that a missing one (GResException) leaves nothing half built.
+    static void RequireImages(std::initializer_list<const char*> names);
     // Fills the image load table: type 1 bias, 2 gain, 3 power 1/x of each
     // level; other types (and a power of 0) leave the table as it is.
     static void SetImageCurve(long type, float x);

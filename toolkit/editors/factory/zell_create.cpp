@@ -2,8 +2,6 @@
 
 #include "toolkit/editors/factory/zell_create.h"
 
-#include <initializer_list>
-
 #include "plugin-framework/editor/editor_shell.h"
 #include "toolkit/drawing/attributes.h"
 #include "toolkit/editors/factory/factory_views.h"
@@ -39,14 +37,6 @@ constexpr GRGB kPassiveMark{200, 200, 0, 0};
 constexpr GRGB kPassiveTrack{50, 200, 200, 200};
 constexpr float kPassiveMarkWidth = 1.5f;
 constexpr long kGraphScaleMax = 480;
-
-void RequireImages(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        long width = 0;
-        long height = 0;
-        GCreate::GetImageSize(name, &width, &height);
-    }
-}
 
 const char* StyleImage(long style, const char* style0, const char* style1, const char* style2) {
     switch (style) {

@@ -45,14 +45,7 @@ bool GFXKnob::HitThumb(const Point& point, float tile) {
 
 GControl::GHotSpot GFXKnob::HitTestHotSpot(const Point& point) {
     if (HitThumb(point, AngleTile())) return {kThumbPart, 0};
-    const Point centre = GetCenter(0);
-    const float distance = std::hypot(point.x - centre.x, point.y - centre.y);
-    if (distance <= GetInnerRadius(0)) {
-        SetDragOffset({point.x - centre.x, point.y - centre.y});
-        return {kVerticalPart, 0};
-    }
-    if (distance <= GetOuterRadius(0)) return {kRingPart, 0};
-    return {0, 0};
+    return HitTestAroundCentre(point);
 }
 
 void GFXKnob::HandleStyleChanged(long style, long tag) {

@@ -29,14 +29,7 @@ GFXKnob2::~GFXKnob2() = default;
 // normalised value.
 GControl::GHotSpot GFXKnob2::HitTestHotSpot(const Point& point) {
     if (HitThumb(point, GetNormValue(0))) return {kThumbPart, 0};
-    const Point centre = GetCenter(0);
-    const float distance = std::hypot(point.x - centre.x, point.y - centre.y);
-    if (distance <= GetInnerRadius(0)) {
-        SetDragOffset({point.x - centre.x, point.y - centre.y});
-        return {kVerticalPart, 0};
-    }
-    if (distance <= GetOuterRadius(0)) return {kRingPart, 0};
-    return {0, 0};
+    return HitTestAroundCentre(point);
 }
 
 void GFXKnob2::Draw(GPort* port) {

@@ -3,25 +3,12 @@
 #include <algorithm>
 
 #include "toolkit/drawing/port.h"
-
-#include "toolkit/views/core/root_view.h"
-#include "toolkit/views/core/view_image_port.h"
+#include "toolkit/views/core/capture_behind.h"
 
 GCorrelationMeterImageBar::GCorrelationMeterImageBar(GView* parent, const TInfo& info) : GCorrelationMeter(parent, info) {}
 
 void GCorrelationMeterImageBar::CaptureBackground() {
-    const Rect& frame = GetFrame();
-    const long width = static_cast<long>(frame.Width()), height = static_cast<long>(frame.Height());
-    if (width <= 0 || height <= 0) return;
-    background_ = GImage::CreateBlank(width, height, kPixelFormatARGB);
-    if (!background_) return;
-    background_->Fill(GRGB(0, 0, 0, 0));
-    // The meter itself is left out, so the snapshot holds only what lies behind it.
-    if (GBaseView* root = GetRoot()) {
-        GViewImagePort port(background_, {frame.left, frame.top});
-        root->RenderViews(&port, &frame, this, false);
-    }
-    background_->SetPosition(0, 0);
+    background_ = GCaptureBehind(*this);
 }
 
 void GCorrelationMeterImageBar::RebuildImages(bool) {

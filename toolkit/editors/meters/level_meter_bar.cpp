@@ -10,8 +10,7 @@
 #include "toolkit/editors/meters/level_meter_bar_straight.h"
 #include "toolkit/editors/meters/level_meter_level.h"
 #include "toolkit/images/image_opacity.h"
-#include "toolkit/views/core/root_view.h"
-#include "toolkit/views/core/view_image_port.h"
+#include "toolkit/views/core/capture_behind.h"
 
 GLevelMeterBar::GLevelMeterBar(GView* parent, const TInfo& info, long levelCount, long scaleMode, bool vertical,
                                long valueCount)
@@ -79,19 +78,8 @@ bool IsWhole(float v) { return v == static_cast<float>(static_cast<long>(v)); }
 
 void GLevelMeterBar::CaptureBackground() {
     if (background_) return;
-    const Rect& frame = GetFrame();
-    const long width = static_cast<long>(frame.Width()), height = static_cast<long>(frame.Height());
-    if (width <= 0 || height <= 0) return;
-    background_ = GImage::CreateBlank(width, height, kPixelFormatARGB);
+    background_ = GCaptureBehind(*this);
     if (!background_) return;
-    background_->Fill(GRGB(0, 0, 0, 0));
-    // The meter itself is left out of the rendering, so the image receives
-    // only what lies behind it.
-    if (GBaseView* root = GetRoot()) {
-        GViewImagePort port(background_, {frame.left, frame.top});
-        root->RenderViews(&port, &frame, this, false);
-    }
-    background_->SetPosition(0, 0);
     ++backgroundCaptures_;
     backgroundOpaque_ = GImageIsOpaque(*background_);
 }

@@ -195,6 +195,10 @@ private:
     // The edges of the part below the threshold, highlight h.
     void BevelHorizontal(GPort* port, const Rect& r, const GRGB& colour, long h, float holdPx, float thrPx);
     void BevelVertical(GPort* port, const Rect& r, const GRGB& colour, long h, float holdPx, float thrPx);
+    void BevelBeyond(GPort* port, const Rect& r, const GRGB& colour, long h, bool vertical);
+    // The level's bar, the part beyond its threshold and its marker, across
+    // a horizontal or a vertical meter.
+    void DrawLevel(GPort* port, GLevel* level, float crossStart, float crossExtent, bool vertical);
 
     Rect meterRect_;
     GRP<GImage> background_;

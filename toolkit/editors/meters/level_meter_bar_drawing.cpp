@@ -55,56 +55,41 @@ void GLevelMeterBar::BevelVertical(GPort* port, const Rect& r, const GRGB& colou
     if (normal || thrPx > holdPx) EdgeLine(port, r.left, r.bottom, r.right, r.bottom, colour.Darker(h));
 }
 
-void GLevelMeterBar::DrawLevelHorizontal(GPort* port, GLevel* level, float crossStart, float crossExtent) {
+// The edges of the part beyond the threshold, highlight h; the side where it
+// meets the bar, towards the meter's start, has none.
+void GLevelMeterBar::BevelBeyond(GPort* port, const Rect& r, const GRGB& colour, long h, bool vertical) {
+    const bool normal = !IsReversed();
+    if (!vertical || normal) EdgeLine(port, r.left, r.top, r.right, r.top, colour.Brighter(h));
+    if (vertical || !normal) EdgeLine(port, r.left, r.top, r.left, r.bottom, colour.Brighter(h));
+    if (vertical || normal) EdgeLine(port, r.right, r.top, r.right, r.bottom, colour.Darker(h));
+    if (!vertical || !normal) EdgeLine(port, r.left, r.bottom, r.right, r.bottom, colour.Darker(h));
+}
+
+void GLevelMeterBar::DrawLevel(GPort* port, GLevel* level, float crossStart, float crossExtent, bool vertical) {
     if (!port || !level) return;
     float holdPx, thrPx;
     const TLevelParts parts = LayoutLevel(*level, crossStart, crossExtent, holdPx, thrPx);
     const long h = level->highlight;
-    const bool normal = !IsReversed();
     if (parts.bar) {
         const GRGB colour = level->colours[GLevel::kBarColour];
         FillPart(port, parts.first, colour);
-        if (h > 0) BevelHorizontal(port, parts.first, colour, h, holdPx, thrPx);
+        if (h > 0 && vertical) BevelVertical(port, parts.first, colour, h, holdPx, thrPx);
+        if (h > 0 && !vertical) BevelHorizontal(port, parts.first, colour, h, holdPx, thrPx);
     }
     if (parts.beyond) {
-        const Rect& r = parts.second;
         const GRGB colour = level->colours[GLevel::kBarColour2];
-        FillPart(port, r, colour);
-        if (h > 0) {
-            EdgeLine(port, r.left, r.top, r.right, r.top, colour.Brighter(h));
-            if (!normal) EdgeLine(port, r.left, r.top, r.left, r.bottom, colour.Brighter(h));
-            if (normal) EdgeLine(port, r.right, r.top, r.right, r.bottom, colour.Darker(h));
-            EdgeLine(port, r.left, r.bottom, r.right, r.bottom, colour.Darker(h));
-        }
+        FillPart(port, parts.second, colour);
+        if (h > 0) BevelBeyond(port, parts.second, colour, h, vertical);
     }
     if (parts.marker)
         FillPart(port, parts.markerRect,
                  level->colours[parts.markerBeyond ? GLevel::kMarkerColour2 : GLevel::kMarkerColour]);
 }
 
+void GLevelMeterBar::DrawLevelHorizontal(GPort* port, GLevel* level, float crossStart, float crossExtent) {
+    DrawLevel(port, level, crossStart, crossExtent, false);
+}
+
 void GLevelMeterBar::DrawLevelVertical(GPort* port, GLevel* level, float crossStart, float crossExtent) {
-    if (!port || !level) return;
-    float holdPx, thrPx;
-    const TLevelParts parts = LayoutLevel(*level, crossStart, crossExtent, holdPx, thrPx);
-    const long h = level->highlight;
-    const bool normal = !IsReversed();
-    if (parts.bar) {
-        const GRGB colour = level->colours[GLevel::kBarColour];
-        FillPart(port, parts.first, colour);
-        if (h > 0) BevelVertical(port, parts.first, colour, h, holdPx, thrPx);
-    }
-    if (parts.beyond) {
-        const Rect& r = parts.second;
-        const GRGB colour = level->colours[GLevel::kBarColour2];
-        FillPart(port, r, colour);
-        if (h > 0) {
-            if (normal) EdgeLine(port, r.left, r.top, r.right, r.top, colour.Brighter(h));
-            EdgeLine(port, r.left, r.top, r.left, r.bottom, colour.Brighter(h));
-            EdgeLine(port, r.right, r.top, r.right, r.bottom, colour.Darker(h));
-            if (!normal) EdgeLine(port, r.left, r.bottom, r.right, r.bottom, colour.Darker(h));
-        }
-    }
-    if (parts.marker)
-        FillPart(port, parts.markerRect,
-                 level->colours[parts.markerBeyond ? GLevel::kMarkerColour2 : GLevel::kMarkerColour]);
+    DrawLevel(port, level, crossStart, crossExtent, true);
 }

@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "toolkit/drawing/port.h"
-#include "toolkit/views/core/root_view.h"
-#include "toolkit/views/core/view_image_port.h"
+#include "toolkit/views/core/capture_behind.h"
 
 namespace {
 
@@ -109,14 +108,8 @@ void GFXMultiBalanceCorrelationMeter::RebuildImages(bool) {
     // What lies behind the view, captured once: the picture need not cover
     // the whole view, and every frame goes to the screen in one piece.
     if (!background_) {
-        background_ = GImage::CreateBlank(width, height, kPixelFormatARGB);
+        background_ = GCaptureBehind(*this);
         if (!background_) return;
-        background_->Fill(GRGB(0, 0, 0, 0));
-        if (GBaseView* root = GetRoot()) {
-            GViewImagePort port(background_, {frame.left, frame.top});
-            root->RenderViews(&port, &frame, this, false);
-        }
-        background_->SetPosition(0, 0);
     }
     work_ = GImage::CreateBlank(width, height, kPixelFormatARGB);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "toolkit/drawing/port.h"
+#include "toolkit/drawing/rect_rounding.h"
 #include "toolkit/editors/sliders/fx_line.h"
 #include "toolkit/editors/sliders/fx_slider_linear.h"
 #include "toolkit/views/controls/control_look.h"
@@ -16,11 +17,6 @@ using Point = GGeoPoint<float>;
 
 const GMode kOver(kModeSrcOver, 255);
 
-GGeoRect<long> WholePixels(const GGeoRect<float>& r) {
-    return {static_cast<long>(r.left), static_cast<long>(r.top), static_cast<long>(r.right),
-            static_cast<long>(r.bottom)};
-}
-
 }  // namespace
 
 void GFXSliderLinear::Draw(GPort* port) {
@@ -29,7 +25,7 @@ void GFXSliderLinear::Draw(GPort* port) {
     if (!canvas) return;
     DrawValueBar(canvas);
     DrawRestOfTrack(canvas);
-    canvas->ClipToImage(WholePixels(canvas->GetRectF()));
+    canvas->ClipToImage(GTruncatedRect(canvas->GetRectF()));
     const Point value = GetValuePos(0), offset = GetThumbOffset(0);
     SetImageMode(kThumbImage, kOver);
     DrawImage(canvas, {value.x - offset.x, value.y - offset.y}, kThumbImage);
@@ -59,14 +55,14 @@ void GFXSliderLinear::DrawValueBar(const GRP<GImage>& canvas) {
     }
     GGeoRect<float> clip;
     if (!GGeoRect<float>::Intersect(clip, span, trackRect_)) return;
-    canvas->ClipToImage(WholePixels(clip));
+    canvas->ClipToImage(GTruncatedRect(clip));
     SetImageMode(kBarImage, kOver);
     DrawImage(canvas, {0, 0}, kBarImage);
 }
 
 void GFXSliderLinear::DrawRestOfTrack(const GRP<GImage>& canvas) {
     // The value bar's clip must not cut the rest of the track.
-    canvas->ClipToImage(WholePixels(canvas->GetRectF()));
+    canvas->ClipToImage(GTruncatedRect(canvas->GetRectF()));
     const Point value = GetValuePos(0);
     if (!GetImage(kRestImage)) {
         const Point start = GetTrackStart(0), end = GetTrackEnd(0);
@@ -79,7 +75,7 @@ void GFXSliderLinear::DrawRestOfTrack(const GRP<GImage>& canvas) {
     const float width = static_cast<float>(canvas->GetWidth()), height = static_cast<float>(canvas->GetHeight());
     const GGeoRect<float> span =
         IsHorizontal() ? GGeoRect<float>{value.x, 0, width, height} : GGeoRect<float>{0, 0, width, value.y};
-    canvas->ClipToImage(WholePixels(span));
+    canvas->ClipToImage(GTruncatedRect(span));
     SetImageMode(kRestImage, kOver);
     DrawImage(canvas, {0, 0}, kRestImage);
 }

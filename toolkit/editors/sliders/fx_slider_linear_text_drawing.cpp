@@ -6,6 +6,7 @@
 #include <string>
 
 #include "toolkit/drawing/port.h"
+#include "toolkit/drawing/rect_rounding.h"
 #include "toolkit/editors/sliders/fx_slider_linear_text.h"
 #include "toolkit/views/controls/control_look.h"
 
@@ -16,11 +17,6 @@ using Point = GGeoPoint<float>;
 const GMode kOver(kModeSrcOver, 255);
 // Where the bar image sits relative to the track's end.
 constexpr float kBarInset = 4;
-
-GGeoRect<long> WholePixels(const GGeoRect<float>& r) {
-    return {static_cast<long>(r.left), static_cast<long>(r.top), static_cast<long>(r.right),
-            static_cast<long>(r.bottom)};
-}
 
 uint8_t Faded(uint8_t alpha, bool enabled) {
     return enabled ? static_cast<uint8_t>(static_cast<float>(alpha) / 1.5f) : static_cast<uint8_t>(alpha / 2);
@@ -51,7 +47,7 @@ void GFXSliderLinearText::DrawValueBar(const GRP<GImage>& canvas) {
     GGeoRect<float> clip;
     if (!GGeoRect<float>::Intersect(clip, span, bounds)) return;
     const GGeoRect<long> saved = canvas->GetClip();
-    canvas->ClipToImage(WholePixels(clip));
+    canvas->ClipToImage(GTruncatedRect(clip));
     const Point end = GetTrackEnd(0);
     SetImageMode(kBarImage, kOver);
     DrawImage(canvas, {end.x - kBarInset, end.y - kBarInset}, kBarImage);

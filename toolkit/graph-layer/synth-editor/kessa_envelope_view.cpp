@@ -8,6 +8,7 @@
 #include "toolkit/graph-layer/synth-editor/kessa_layers.h"
 #include "toolkit/graph-layer/synth-editor/kessa_mappers.h"
 #include "toolkit/graph-layer/synth-editor/kessa_points.h"
+#include "toolkit/graph-layer/synth-editor/kessa_time_grid.h"
 
 namespace {
 
@@ -49,24 +50,6 @@ void StyleLayer(GAGLayer& layer, const Palette& p) {
     layer.SetHoverWidth(1.5f);
     layer.SetPressedWidth(2.0f);
     layer.SetSelectedWidth(1.5f);
-}
-
-void StyleGrid(GAGAsGrid& grid, double originX, double step) {
-    grid.SetEditable(false);
-    grid.SetSelectable(false);
-    grid.SetEnabled(false);
-    grid.SetColor0(GRGB(20, 100, 100, 100));
-    grid.SetOrigin(originX, 0);
-    grid.SetStepX(step);
-    grid.SetStepY(0);
-    grid.ShowVerticalLines(true);
-    grid.ShowHorizontalLines(false);
-    grid.SetAllLineColors(GRGB(255, 100, 100, 100));
-    const struct {
-        long level, slot;
-        uint8_t alpha;
-    } entries[] = {{0, 1, 10}, {0, 3, 20}, {1, 1, 30}, {1, 3, 80}, {2, 1, 80}, {2, 3, 120}};
-    for (const auto& e : entries) grid.SetLineColor(GRGB(e.alpha, 100, 100, 100), e.level, e.slot);
 }
 
 GAGVsPoint::Binding Bind(long idX, long idY, GAGValueMapper* mx, GAGValueMapper* my) {
@@ -335,8 +318,8 @@ void GAGKessaEnvelopeView::BuildEnvelope(int e) {
     auto* index = static_cast<GAGVmCurve*>(Keep(new GAGVmKessaPointIndex(u, 0, 4)));
 
     // 4: grid.
-    StyleGrid(*Added(layer, new GAGAsGrid(layer, kGrid + s), prefix + "AsGrid"), layer->GetNmMax().y,
-              double(gridStep_));
+    GKessaStyleTimeGrid(*Added(layer, new GAGAsGrid(layer, kGrid + s), prefix + "AsGrid"), 20,
+                        layer->GetNmMax().y, double(gridStep_));
 
     // 5-7: the breakpoint markers, the hidden curves along them, the Def lines.
     const EnvelopeBuild build{e, layer, pal, prefix, v, s, linear, stageX, defX, lowX, highX, index};

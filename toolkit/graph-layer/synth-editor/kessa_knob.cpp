@@ -82,24 +82,19 @@ void GKessaKnob::EndAction(const GHotSpot& hotSpot, bool inside) {
 }
 
 void GKessaKnob::Draw(GPort* port) {
-    if (!port) return;
-    GPortSaver saver(port);
-    GRP<GImage> canvas = CreateBackgroundImage();
-    if (!canvas) return;
-    GRP<GPort> canvasPort = GPort::CreateForImage(canvas);
-    if (!canvasPort) return;
-    // The fading belongs to the disabled state only: an enabled knob shows
-    // its images plainly again.
-    const GMode& mode = IsEnabled() ? kOver : kFaded;
-    SetImageMode(kSpreadImage, mode);
-    SetImageMode(kPositionImage, mode);
-    DrawImageFrame(canvas, {0, 0}, kSpreadImage, spreadColumn_, 0);
-    DrawImageFrame(canvas, {0, kImageRowOffset}, kPositionImage, positionColumn_, 0);
-    if (IsEnabled()) {
-        DrawSpread(*canvasPort);
-        DrawPositionDots(*canvasPort);
-    }
-    GControlDrawCanvas(port, canvas);
+    GKessaDrawOnCopy(*this, port, [&](const GRP<GImage>& canvas, GPort& canvasPort) {
+        // The fading belongs to the disabled state only: an enabled knob shows
+        // its images plainly again.
+        const GMode& mode = IsEnabled() ? kOver : kFaded;
+        SetImageMode(kSpreadImage, mode);
+        SetImageMode(kPositionImage, mode);
+        DrawImageFrame(canvas, {0, 0}, kSpreadImage, spreadColumn_, 0);
+        DrawImageFrame(canvas, {0, kImageRowOffset}, kPositionImage, positionColumn_, 0);
+        if (IsEnabled()) {
+            DrawSpread(canvasPort);
+            DrawPositionDots(canvasPort);
+        }
+    });
 }
 
 // Each side of a position reaches at most to the end of its half ring.

@@ -13,9 +13,25 @@
 #include "toolkit/images/image.h"
 #include "toolkit/images/rgb.h"
 #include "toolkit/views/controls/control.h"
+#include "toolkit/views/controls/control_look.h"
 #include "toolkit/views/controls/image_array_mixin.h"
 #include "toolkit/views/controls/slider_radial.h"
 #include "toolkit/views/drawing/line_info_mixin.h"
+
+// The family's Draw: `steps(canvas, canvasPort)` draw on a copy of what lies
+// under the control, which then goes into the port in one go. Nothing
+// without a port, a copy or a port on it.
+template <typename Steps>
+void GKessaDrawOnCopy(const GControl& control, GPort* port, Steps steps) {
+    if (!port) return;
+    GPortSaver saver(port);
+    GRP<GImage> canvas = control.CreateBackgroundImage();
+    if (!canvas) return;
+    GRP<GPort> canvasPort = GPort::CreateForImage(canvas);
+    if (!canvasPort) return;
+    steps(canvas, *canvasPort);
+    GControlDrawCanvas(port, canvas);
+}
 
 namespace GKessaPalette {
 inline constexpr GRGB kCyan(255, 124, 237, 252);

@@ -113,17 +113,12 @@ void GKessaModKnob::UpdateValuePos(bool invalidate, bool notify, bool force, lon
 }
 
 void GKessaModKnob::Draw(GPort* port) {
-    if (!port) return;
-    GPortSaver saver(port);
-    GRP<GImage> canvas = CreateBackgroundImage();
-    if (!canvas) return;
-    GRP<GPort> canvasPort = GPort::CreateForImage(canvas);
-    if (!canvasPort) return;
-    DrawImageFrameNorm(canvas, GSliderRadial::GetImageOffset(kMainValue), kBackgroundImage, IsEnabled() ? 0.0f : 1.0f,
-                       0.0f);
-    DrawArcsAndThumbs(*canvasPort, canvas);
-    if (IsLastSwitchOn()) DrawDots(*canvasPort);
-    GControlDrawCanvas(port, canvas);
+    GKessaDrawOnCopy(*this, port, [&](const GRP<GImage>& canvas, GPort& canvasPort) {
+        DrawImageFrameNorm(canvas, GSliderRadial::GetImageOffset(kMainValue), kBackgroundImage,
+                           IsEnabled() ? 0.0f : 1.0f, 0.0f);
+        DrawArcsAndThumbs(canvasPort, canvas);
+        if (IsLastSwitchOn()) DrawDots(canvasPort);
+    });
 }
 
 // The arcs fade twice over: halved while disabled, and to two thirds

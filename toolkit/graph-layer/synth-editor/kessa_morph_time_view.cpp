@@ -9,6 +9,7 @@
 #include "toolkit/graph-layer/synth-editor/kessa_mappers.h"
 #include "toolkit/graph-layer/synth-editor/kessa_points.h"
 #include "toolkit/graph-layer/synth-editor/kessa_time_axis.h"
+#include "toolkit/graph-layer/synth-editor/kessa_time_grid.h"
 
 namespace {
 
@@ -38,21 +39,7 @@ void StyleLayer(GAGLayer& layer) {
 
 void StyleGrid(GAGAsGrid& grid) {
     grid.SetName("MorphTime_EnvOnly_AsGrid");
-    grid.SetEditable(false);
-    grid.SetSelectable(false);
-    grid.SetEnabled(false);
-    grid.SetColor0(GRGB(50, 100, 100, 100));
-    grid.SetOrigin(5000.0, 0.0);
-    grid.SetStepX(1000.0);
-    grid.SetStepY(0.0);
-    grid.ShowVerticalLines(true);
-    grid.ShowHorizontalLines(false);
-    grid.SetAllLineColors(GRGB(255, 100, 100, 100));
-    const struct {
-        long level, slot;
-        uint8_t alpha;
-    } entries[] = {{0, 1, 10}, {0, 3, 20}, {1, 1, 30}, {1, 3, 80}, {2, 1, 80}, {2, 3, 120}};
-    for (const auto& e : entries) grid.SetLineColor(GRGB(e.alpha, 100, 100, 100), e.level, e.slot);
+    GKessaStyleTimeGrid(grid, 50, 5000.0, 1000.0);
 }
 
 GAGVsPoint::Binding Bind(long idX, long idZ, GAGValueMapper* mx, GAGValueMapper* mz) {

@@ -22,15 +22,7 @@ void GAGVsKessaPointA::DrawHandle(GPort& port) {
     // The state's own colours: this diamond does not light up on hover.
     GPath path;
     StylePath(path);
-    if (path.GetFillColor().a == 0 && (path.GetLineColor().a == 0 || path.GetLineWidth() <= 0)) return;
-    const GGeoPoint<float> p = GetPointPx();
-    const float r = GetRadius();
-    path.AddMoveTo(p.x - r, p.y);
-    path.AddLineTo(p.x, p.y - r);
-    path.AddLineTo(p.x + r, p.y);
-    path.AddLineTo(p.x, p.y + r);
-    path.ClosePath();
-    DrawPath(port, path);
+    DrawDiamond(port, path);
 }
 
 // ---- Relative sideways drag ----

@@ -39,25 +39,20 @@ GKessaRadialControl::GKessaRadialControl(GView* parent, const TInfo& info, long 
 }
 
 void GKessaRadialControl::Draw(GPort* port) {
-    if (!port) return;
-    GPortSaver saver(port);
-    GRP<GImage> canvas = CreateBackgroundImage();
-    if (!canvas) return;
-    GRP<GPort> canvasPort = GPort::CreateForImage(canvas);
-    if (!canvasPort) return;
-    DrawImageFrameNorm(canvas, GSliderRadial::GetImageOffset(0), kFrameImage, IsEnabled() ? 0.0f : 1.0f, 0.0f);
-    if (GetRadius2(0) > 0) GKessaDrawValueArc(*this, *canvasPort, 0, GKessaDimmedStyle(*this, *this, 0));
-    if (GetRadius2(kDotValue) > 0 && IsDotShown())
-        GKessaDrawValueDot(*this, *canvasPort, kDotValue, IsDotLarge() ? kLargeDot : kSmallDot,
-                           GKessaDimmedStyle(*this, *this, kDotValue).GetLineColor());
-    if (IsEnabled()) {
-        // The thumb turns with value 0 whatever its radius.
-        SetImageMode(kThumbImage, GMode(kModeSrcOver, 255));
-        const Point thumb = GetThumbPos(0), offset = GetThumbOffset(0);
-        DrawImageFrameNorm(canvas, {thumb.x - offset.x, thumb.y - offset.y}, kThumbImage,
-                           GetValueAngleWithOffset(0) / 360.0f, 0.0f);
-    }
-    GControlDrawCanvas(port, canvas);
+    GKessaDrawOnCopy(*this, port, [&](const GRP<GImage>& canvas, GPort& canvasPort) {
+        DrawImageFrameNorm(canvas, GSliderRadial::GetImageOffset(0), kFrameImage, IsEnabled() ? 0.0f : 1.0f, 0.0f);
+        if (GetRadius2(0) > 0) GKessaDrawValueArc(*this, canvasPort, 0, GKessaDimmedStyle(*this, *this, 0));
+        if (GetRadius2(kDotValue) > 0 && IsDotShown())
+            GKessaDrawValueDot(*this, canvasPort, kDotValue, IsDotLarge() ? kLargeDot : kSmallDot,
+                               GKessaDimmedStyle(*this, *this, kDotValue).GetLineColor());
+        if (IsEnabled()) {
+            // The thumb turns with value 0 whatever its radius.
+            SetImageMode(kThumbImage, GMode(kModeSrcOver, 255));
+            const Point thumb = GetThumbPos(0), offset = GetThumbOffset(0);
+            DrawImageFrameNorm(canvas, {thumb.x - offset.x, thumb.y - offset.y}, kThumbImage,
+                               GetValueAngleWithOffset(0) / 360.0f, 0.0f);
+        }
+    });
 }
 
 bool GKessaRadialControl::HandleOptionClickReset(const GHotSpot&) {

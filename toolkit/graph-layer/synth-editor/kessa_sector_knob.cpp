@@ -117,30 +117,25 @@ void GKessaSectorKnob::UpdateValuePos(bool invalidate, bool notify, bool force, 
 }
 
 void GKessaSectorKnob::Draw(GPort* port) {
-    if (!port) return;
-    GPortSaver saver(port);
-    GRP<GImage> canvas = CreateBackgroundImage();
-    if (!canvas) return;
-    GRP<GPort> canvasPort = GPort::CreateForImage(canvas);
-    if (!canvasPort) return;
-    for (long id = kValues - 1; id >= 0; --id) {
-        if (!IsRingValue(id)) continue;
-        GKessaDrawValueArc(*this, *canvasPort, id, GKessaDimmedStyle(*this, *this, id));
-        if (!IsEnabled() || GetRadius(id) <= 0) continue;
-        if (IsThumbValue(id))
-            GKessaDrawThumbImage(*this, *this, canvas, id, kThumbImage);
-        else
-            DrawPointer(*canvasPort, id);
-    }
-    if (IsDotSwitchOn()) {
-        const float radius = IsDotLarge() ? kLargeDot : kSmallDot;
-        for (long id : {10L, 11L}) {
-            if (id >= GetGeometrieCount() || GetRadius2(id) <= 0) continue;
-            if (GetAuxValue(id) == 0 && GetValue(id) < GetMinValue(id)) continue;
-            GKessaDrawValueDot(*this, *canvasPort, id, radius, GKessaDimmedStyle(*this, *this, id).GetLineColor());
+    GKessaDrawOnCopy(*this, port, [&](const GRP<GImage>& canvas, GPort& canvasPort) {
+        for (long id = kValues - 1; id >= 0; --id) {
+            if (!IsRingValue(id)) continue;
+            GKessaDrawValueArc(*this, canvasPort, id, GKessaDimmedStyle(*this, *this, id));
+            if (!IsEnabled() || GetRadius(id) <= 0) continue;
+            if (IsThumbValue(id))
+                GKessaDrawThumbImage(*this, *this, canvas, id, kThumbImage);
+            else
+                DrawPointer(canvasPort, id);
         }
-    }
-    GControlDrawCanvas(port, canvas);
+        if (IsDotSwitchOn()) {
+            const float radius = IsDotLarge() ? kLargeDot : kSmallDot;
+            for (long id : {10L, 11L}) {
+                if (id >= GetGeometrieCount() || GetRadius2(id) <= 0) continue;
+                if (GetAuxValue(id) == 0 && GetValue(id) < GetMinValue(id)) continue;
+                GKessaDrawValueDot(*this, canvasPort, id, radius, GKessaDimmedStyle(*this, *this, id).GetLineColor());
+            }
+        }
+    });
 }
 
 // Inner pointers point outward with their base inside the tip; the others

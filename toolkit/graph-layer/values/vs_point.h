@@ -109,6 +109,9 @@ protected:
     void DrawValueTip(GPort& port);
     // The handle's and arrows' style: the state's, or the hover colours.
     void StyleHandle(GPath& path) const;
+    // A diamond of the point's radius around it, drawn in the path's style;
+    // nothing where the style shows neither a fill nor a line.
+    void DrawDiamond(GPort& port, GPath& path);
     // The coordinates themselves, for points that move in their own way.
     GAGValue& MutableValueX() { return x_; }
     GAGValue& MutableValueY() { return y_; }

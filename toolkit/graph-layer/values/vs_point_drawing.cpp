@@ -172,9 +172,7 @@ GAGVsPointDiamond* GAGVsPointDiamond::Create(GAGLayer* layer, long id, const Bin
     return point;
 }
 
-void GAGVsPointDiamond::DrawHandle(GPort& port) {
-    GPath path;
-    StyleHandle(path);
+void GAGVsPoint::DrawDiamond(GPort& port, GPath& path) {
     if (path.GetFillColor().a == 0 && (path.GetLineColor().a == 0 || path.GetLineWidth() <= 0)) return;
     const GGeoPoint<float> p = GetPointPx();
     const float r = GetRadius();
@@ -184,4 +182,10 @@ void GAGVsPointDiamond::DrawHandle(GPort& port) {
     path.AddLineTo(p.x, p.y + r);
     path.ClosePath();
     DrawPath(port, path);
+}
+
+void GAGVsPointDiamond::DrawHandle(GPort& port) {
+    GPath path;
+    StyleHandle(path);
+    DrawDiamond(port, path);
 }

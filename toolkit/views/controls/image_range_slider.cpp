@@ -31,21 +31,6 @@ GSliderRange2::GSliderRange2(GView* parent, const TInfo& info, long tag, const P
 
 GSliderRange2::~GSliderRange2() = default;
 
-void GSliderRange2::SetImage(long index, const GRP<GImage>& image) {
-    if (index < 0 || index >= kImageCount) return;
-    images_[index] = image;
-}
-
-void GSliderRange2::SetImage(long index, const GResFormatImagePNG* resource) {
-    if (resource == nullptr) return;
-    if (GRP<GImage> image = GImage::CreateFromResource(resource)) SetImage(index, image);
-}
-
-void GSliderRange2::SetImage(long index, const char* name) {
-    if (name == nullptr) return;
-    if (GRP<GImage> image = GImage::Create(name)) SetImage(index, image);
-}
-
 void GSliderRange2::SetThumbOffset(const Point& offset, long index) {
     (index == 0 ? thumbOffset0_ : thumbOffset1_) = offset;
 }
@@ -102,10 +87,7 @@ void GSliderRange2::TrackMouse(const GHotSpot& hotSpot, bool, bool) {
         return;
     }
     if (hotSpot.part != kUpperThumb && hotSpot.part != kLowerThumb) return;
-    const long id = hotSpot.part == kUpperThumb ? 0 : 1;
-    long value = 0;
-    if (GRangeValueAtY(*this, tracks_, id, y, value) && SetValue(value, false, true, false, id, kMouseEdit))
-        RedrawNow();
+    if (GRangeDragThumb(*this, tracks_, hotSpot.part == kUpperThumb ? 0 : 1, y)) RedrawNow();
 }
 
 // ---- Values ----

@@ -19,7 +19,7 @@
 class GSliderRange2 : public GControl {
 public:
     enum GPart : long { kUpperThumb = 1, kLowerThumb = 2, kBand = 3 };
-    static constexpr long kImageCount = 6;
+    static constexpr long kImageCount = GRangeImages::kCount;
 
     GSliderRange2(GView* parent, const TInfo& info, long tag, const GGeoPoint<float>& top0,
                   const GGeoPoint<float>& bottom0, const GGeoPoint<float>& top1, const GGeoPoint<float>& bottom1,
@@ -27,10 +27,10 @@ public:
     ~GSliderRange2() override;
 
     // Image index (0 to 5) becomes the image; other indexes are ignored.
-    void SetImage(long index, const GRP<GImage>& image);
+    void SetImage(long index, const GRP<GImage>& image) { images_.Set(index, image); }
     // Nothing is stored when the record does not decode.
-    void SetImage(long index, const GResFormatImagePNG* resource);
-    void SetImage(long index, const char* name);
+    void SetImage(long index, const GResFormatImagePNG* resource) { images_.Set(index, resource); }
+    void SetImage(long index, const char* name) { images_.Set(index, name); }
     // Index 0 sets the upper thumb's offset, any other the lower one's.
     virtual void SetThumbOffset(const GGeoPoint<float>& offset, long index);
     virtual void SetBandHalfWidth(long halfWidth);
@@ -53,7 +53,7 @@ private:
     bool HitsThumb(long id, const Point& p, float rowsLeftOut) const;
     void DrawBand(const GRP<GImage>& canvas);
 
-    GRP<GImage> images_[kImageCount];
+    GRangeImages images_;
     GGeoPoint<float> thumbPos0_, thumbPos1_;
     GRangeTracks tracks_;
     GGeoPoint<float> referencePoint_;

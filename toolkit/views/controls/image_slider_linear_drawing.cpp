@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "toolkit/drawing/port.h"
+#include "toolkit/drawing/rect_rounding.h"
 #include "toolkit/views/controls/control_look.h"
 #include "toolkit/views/controls/image_slider_linear.h"
 #include "toolkit/views/drawing/path.h"
@@ -15,11 +16,6 @@ namespace {
 using Point = GGeoPoint<float>;
 
 const GMode kOver(kModeSrcOver, 255);
-
-GGeoRect<long> WholePixels(const GGeoRect<float>& r) {
-    return {static_cast<long>(r.left), static_cast<long>(r.top), static_cast<long>(r.right),
-            static_cast<long>(r.bottom)};
-}
 
 }  // namespace
 
@@ -58,10 +54,10 @@ void GImageSliderLinear::DrawFillImage(const GRP<GImage>& canvas, const Point& o
     }
     GGeoRect<float> clip;
     if (!GGeoRect<float>::Intersect(clip, span, GetBounds())) return;
-    canvas->ClipToImage(WholePixels(clip));
+    canvas->ClipToImage(GTruncatedRect(clip));
     SetImageMode(kFillImage, kOver);
     DrawImage(canvas, {0, 0}, kFillImage);
-    canvas->ClipToImage(WholePixels(GetBounds()));
+    canvas->ClipToImage(GTruncatedRect(GetBounds()));
 }
 
 void GImageSliderLinear::DrawFillLine(const GRP<GImage>& canvas, const Point& origin, const Point& value) {

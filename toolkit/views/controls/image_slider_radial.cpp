@@ -30,14 +30,7 @@ GControl::GHotSpot GImageSliderRadial::HitTestHotSpot(const Point& point) {
             return {kThumbPart, 0};
         }
     }
-    const Point centre = GetCenter(0);
-    const float distance = std::hypot(point.x - centre.x, point.y - centre.y);
-    if (distance <= GetInnerRadius(0)) {
-        SetDragOffset({point.x - centre.x, point.y - centre.y});
-        return {kVerticalPart, 0};
-    }
-    if (distance <= GetOuterRadius(0)) return {kRingPart, 0};
-    return {0, 0};
+    return HitTestAroundCentre(point);
 }
 
 long GImageSliderRadial::CapColumn() const {

@@ -18,7 +18,6 @@ using Point = GGeoPoint<float>;
 
 const GMode kOver(kModeSrcOver, 255);
 constexpr int32_t kArcPoints = 36;
-constexpr float kPieReach = 1.2f;
 
 }  // namespace
 
@@ -54,16 +53,7 @@ void GImageSliderRadial::DrawRingImage(const GRP<GImage>& canvas) {
     SetImageMode(kRingImage, kOver);
     GRP<GImage> ring;
     if (!ExtractTile(ring, kRingImage, 0, 0) || !ring) return;
-    const Point centre = GetCenter(0);
-    const float diagonal = std::hypot(GetFrame().Width(), GetFrame().Height());
-    const float radius = std::max(kPieReach * std::hypot(centre.x, centre.y), diagonal);
-    // The copy has its own origin: the centre lies at the centre less the
-    // place of the ring on the knob.
-    if (!GMaskRingOutsideArc(ring, {centre.x - ringAt.x, centre.y - ringAt.y}, radius, from, to, GetDirection(0)))
-        return;
-    ring->SetFillMode(GMode());
-    ring->SetPosition(ringAt);
-    ring->DrawInto(canvas);
+    GDrawLitRing(*this, ring, ringAt, from, to, canvas);
 }
 
 void GImageSliderRadial::DrawRingArc(const GRP<GImage>& canvas) {

@@ -30,21 +30,6 @@ void GSliderRange::SetThumbColour(const GRGB& colour, bool second) {
     (second ? thumbColour1_ : thumbColour0_) = colour;
 }
 
-void GSliderRange::SetImage(long index, const GRP<GImage>& image) {
-    if (index < 0 || index >= kImageCount) return;
-    images_[index] = image;
-}
-
-void GSliderRange::SetImage(long index, const GResFormatImagePNG* resource) {
-    if (resource == nullptr) return;
-    if (GRP<GImage> image = GImage::CreateFromResource(resource)) SetImage(index, image);
-}
-
-void GSliderRange::SetImage(long index, const char* name) {
-    if (name == nullptr) return;
-    if (GRP<GImage> image = GImage::Create(name)) SetImage(index, image);
-}
-
 void GSliderRange::PlaceThumbs() {
     GRangeThumbPlace(*this, tracks_, 0, fraction0_, thumbPos0_);
     GRangeThumbPlace(*this, tracks_, 1, fraction1_, thumbPos1_);
@@ -105,10 +90,7 @@ void GSliderRange::TrackMouse(const GHotSpot& hotSpot, bool, bool) {
         return;
     }
     if (hotSpot.part != kUpperThumb && hotSpot.part != kLowerThumb) return;
-    const long id = hotSpot.part == kUpperThumb ? 0 : 1;
-    long value = 0;
-    if (GRangeValueAtY(*this, tracks_, id, y, value) && SetValue(value, false, true, false, id, kMouseEdit))
-        RedrawNow();
+    if (GRangeDragThumb(*this, tracks_, hotSpot.part == kUpperThumb ? 0 : 1, y)) RedrawNow();
 }
 
 // ---- Values ----

@@ -19,7 +19,7 @@
 class GSliderRange : public GControl {
 public:
     enum GPart : long { kUpperThumb = 1, kLowerThumb = 2, kBand = 3 };
-    static constexpr long kImageCount = 6;
+    static constexpr long kImageCount = GRangeImages::kCount;
 
     GSliderRange(GView* parent, const TInfo& info, long senderId, const GGeoPoint<float>& top0,
                  const GGeoPoint<float>& bottom0, const GGeoPoint<float>& top1, const GGeoPoint<float>& bottom1);
@@ -29,10 +29,10 @@ public:
     void SetThumbColour(const GRGB& colour, bool second);
     // Image index (0 to 5) becomes the image, replacing the one before; an
     // index outside that range is ignored.
-    void SetImage(long index, const GRP<GImage>& image);
+    void SetImage(long index, const GRP<GImage>& image) { images_.Set(index, image); }
     // Nothing is stored when the record does not decode.
-    void SetImage(long index, const GResFormatImagePNG* resource);
-    void SetImage(long index, const char* name);
+    void SetImage(long index, const GResFormatImagePNG* resource) { images_.Set(index, resource); }
+    void SetImage(long index, const char* name) { images_.Set(index, name); }
 
     // Where the thumbs were put by the last drawing.
     const GGeoPoint<float>& GetThumbPos(long id) const { return id == 0 ? thumbPos0_ : thumbPos1_; }
@@ -58,7 +58,7 @@ private:
     void DrawBand(const GRP<GImage>& canvas, const GMode& mode);
     void DrawTriangles(const GRP<GImage>& canvas);
 
-    GRP<GImage> images_[kImageCount];
+    GRangeImages images_;
     GGeoPoint<float> thumbPos0_, thumbPos1_;
     GRangeTracks tracks_;
     float fraction0_ = 0, fraction1_ = 0;

@@ -58,3 +58,24 @@ void GRangeCouple(GControl& control, long id, bool invalidate, bool notify, bool
     const long follower = id == 1 ? 0 : 1;
     control.SetValue(control.GetValue(id == 1 ? 1 : 0), invalidate, notify, force, follower, GControl::kMouseEdit);
 }
+
+bool GRangeDragThumb(GControl& control, const GRangeTracks& tracks, long id, float y) {
+    long value = 0;
+    return GRangeValueAtY(control, tracks, id, y, value) &&
+           control.SetValue(value, false, true, false, id, GControl::kMouseEdit);
+}
+
+void GRangeImages::Set(long index, const GRP<GImage>& image) {
+    if (index < 0 || index >= kCount) return;
+    images_[index] = image;
+}
+
+void GRangeImages::Set(long index, const GResFormatImagePNG* resource) {
+    if (resource == nullptr) return;
+    if (GRP<GImage> image = GImage::CreateFromResource(resource)) Set(index, image);
+}
+
+void GRangeImages::Set(long index, const char* name) {
+    if (name == nullptr) return;
+    if (GRP<GImage> image = GImage::Create(name)) Set(index, image);
+}

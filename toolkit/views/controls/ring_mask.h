@@ -20,3 +20,9 @@ bool GMaskRingOutsideArc(const GRP<GImage>& ring, const GGeoPoint<float>& centre
 // whichever side the value lies. False when the value sits on the aux
 // point and nothing is lit.
 bool GKnobLitArc(const GSliderRadial& knob, float& from, float& to);
+
+// Puts the lit arc of a copy of the knob's ring tile onto the canvas: the
+// tile lies at `ringAt` on the knob, and the pie reaches past the knob's
+// corners. Nothing when the copy cannot be masked.
+void GDrawLitRing(const GSliderRadial& knob, const GRP<GImage>& ring, const GGeoPoint<float>& ringAt, float litFrom,
+                  float litTo, const GRP<GImage>& canvas);

@@ -2,6 +2,8 @@
 
 #include "toolkit/views/controls/slider_radial.h"
 
+#include <cmath>
+
 #include "toolkit/foundation/numbers.h"
 #include "toolkit/views/controls/knob_angles.h"
 
@@ -186,4 +188,15 @@ void GSliderRadial::SetImageOffset2(const GGeoPoint<float>& p, long index) {
 GGeoPoint<float> GSliderRadial::GetImageOffset2(long index) const {
     const GGeometrie* g = Find(index);
     return g ? g->imageOffset2 : gZeroPointF;
+}
+
+GControl::GHotSpot GSliderRadial::HitTestAroundCentre(const GGeoPoint<float>& point) {
+    const GGeoPoint<float> centre = GetCenter(0);
+    const float distance = std::hypot(point.x - centre.x, point.y - centre.y);
+    if (distance <= GetInnerRadius(0)) {
+        SetDragOffset({point.x - centre.x, point.y - centre.y});
+        return {kVerticalPart, 0};
+    }
+    if (distance <= GetOuterRadius(0)) return {kRingPart, 0};
+    return {0, 0};
 }

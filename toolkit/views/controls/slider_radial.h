@@ -118,6 +118,10 @@ public:
     void Draw(GPort* port) override = 0;
 
 protected:
+    // A press off the thumb of geometry 0: within the inner radius a
+    // vertical drag, keeping the press's offset from the centre; within the
+    // outer radius the ring; beyond it nothing.
+    GHotSpot HitTestAroundCentre(const GGeoPoint<float>& point);
     void BeginAction(const GHotSpot& hotSpot) override;
     void TrackMouse(const GHotSpot& hotSpot, bool inside, bool wasInside) override;
     void UpdateValuePos(bool invalidate, bool notify, bool force, long id) override;

@@ -18,7 +18,6 @@ using Point = GGeoPoint<float>;
 const GMode kOver(kModeSrcOver, 255);
 const Point kReflectionFromCentre{65, 65};
 constexpr float kReflectionPeriod = 45;
-constexpr float kPieReach = 1.2f;
 
 }  // namespace
 
@@ -53,14 +52,7 @@ void GQdrRingKnob::DrawRing(const GRP<GImage>& canvas) {
     if (!GKnobLitArc(*this, from, to)) return;
     GRP<GImage> ring;
     if (!ExtractTile(ring, kRingImage, 0, 0) || !ring) return;
-    const Point centre = GetCenter(0), ringAt = GImageArrayMixin::GetImageOffset(kRingImage);
-    const float diagonal = std::hypot(GetFrame().Width(), GetFrame().Height());
-    const float radius = std::max(kPieReach * std::hypot(centre.x, centre.y), diagonal);
-    if (!GMaskRingOutsideArc(ring, {centre.x - ringAt.x, centre.y - ringAt.y}, radius, from, to, GetDirection(0)))
-        return;
-    ring->SetFillMode(GMode());
-    ring->SetPosition(ringAt);
-    ring->DrawInto(canvas);
+    GDrawLitRing(*this, ring, GImageArrayMixin::GetImageOffset(kRingImage), from, to, canvas);
 }
 
 void GQdrRingKnob::DrawValueText(const GRP<GImage>& canvas) {

@@ -241,21 +241,17 @@ GRP<ZUZShLineMultiTapDelay> CreateTapLineB(long index, ZUZObject* root, const GR
         new ZUZShLineMultiTapDelayB(name, root, index, x, yLow, ySpread, param, stateM, stateX, visible, selected));
 }
 
-ZUZGraphMultiTapDelay* CreateTapGraph(GView* parent, long id, const TTapGraphParameters& p,
-                                      GRP<ZUZToGrid>& sharedGrid, float left, float top, long inputs, long outputs,
-                                      const std::string& kindName, const TBindValue& bind) {
-    const Kind kind = KindOf(kindName);
-    if (kind == Kind::None) return nullptr;
-    const bool stereoPan = kind == Kind::Pan && inputs == 2;
-    const bool signedAxis = kind == Kind::Pan || kind == Kind::Pitch;
-    const ZUZCoRectXY window(0, 1, 10000, signedAxis ? -1 : 0);
+namespace {
 
-    auto* graph = new Graph(parent, id, {left, top, left + kWidth, top + kHeight}, "GraphMultiTapDelay_" + kindName);
-    BindValues(*graph, p, bind);
-    graph->UpdateScaleXManual();
-    StyleGraph(*graph);
-    if (kind == Kind::Pitch) graph->SetFineDragScale(kPitchFineDrag);
+struct TZoomScroll {
+    GRP<ZUZCoordSystem> system;
+    GRP<ZUZValue> scaleX;
+    GRP<ZUZValue> leftTopX;
+};
 
+// The graph's coordinate system over `window`, with the zoom and the scroll
+// that its values hold.
+TZoomScroll AttachCoordSystem(Graph* graph, const ZUZCoRectXY& window) {
     const GRP<ZUZCoordSystem> system = ZUZCoordSystem::CreateFromRects(
         graph->ZUZObject::GetName() + ": CoordSystem[Default]", {0, 0, kWidth, kHeight}, kCurveArea, window,
         {false, true});
@@ -272,7 +268,15 @@ ZUZGraphMultiTapDelay* CreateTapGraph(GView* parent, long id, const TTapGraphPar
                                             view.x2 - view.x1, view.x1, view.x2);
     leftTopX->AddObject(graph);
     system->BindScrollValues(leftTopX, {});
+    return {system, scaleX, leftTopX};
+}
 
+// The help lines, the grid shared by every graph of the editor (made by the
+// first) and the overview.
+void AddTools(Graph* graph, Kind kind, long outputs, const TZoomScroll& zoom, GRP<ZUZToGrid>& sharedGrid) {
+    const GRP<ZUZCoordSystem>& system = zoom.system;
+    const GRP<ZUZValue>& scaleX = zoom.scaleX;
+    const GRP<ZUZValue>& leftTopX = zoom.leftTopX;
     graph->SetGeometry(EditorGeometry());
     AddHelpLines(*graph, kind, outputs);
     if (!sharedGrid) {
@@ -289,7 +293,12 @@ ZUZGraphMultiTapDelay* CreateTapGraph(GView* parent, long id, const TTapGraphPar
         Rational("ScaleMode", 1, Graph::kValueAutoZoom, ZUZVmRational::Create(graph, 0, 1), 1, 0, 1);
     AddOverviewTool(*graph, scaleMode, scaleX, leftTopX);
     graph->ZUZObject::SetActionMode(0);
+}
 
+// The taps' values, lines and synchronisation, and the hidden feedback
+// point, whose x follows the taps' relative model.
+void AddTapsAndFeedback(Graph* graph, const TTapGraphParameters& p, Kind kind, const std::string& kindName,
+                        bool stereoPan, bool signedAxis) {
     const GRP<ZUZVmRational> m1 = ZUZVmRational::Create(graph, 0, 1);
     const GRP<ZUZVmRational> yModel =
         kind == Kind::Pitch ? GRP<ZUZVmRational>(ZUZVmQuantized::Create(graph, kPitchStep).Get()) : m1;
@@ -359,6 +368,28 @@ ZUZGraphMultiTapDelay* CreateTapGraph(GView* parent, long id, const TTapGraphPar
     auto* feedback = new ZUZShPoint_XY(graph->ZUZObject::GetName() + "PointFeedback", graph, 0, Graph::kFeedbackPointId,
                                        feedbackX, feedbackY);
     feedback->SetVisible(false);
+}
+
+}  // namespace
+
+ZUZGraphMultiTapDelay* CreateTapGraph(GView* parent, long id, const TTapGraphParameters& p,
+                                      GRP<ZUZToGrid>& sharedGrid, float left, float top, long inputs, long outputs,
+                                      const std::string& kindName, const TBindValue& bind) {
+    const Kind kind = KindOf(kindName);
+    if (kind == Kind::None) return nullptr;
+    const bool stereoPan = kind == Kind::Pan && inputs == 2;
+    const bool signedAxis = kind == Kind::Pan || kind == Kind::Pitch;
+    const ZUZCoRectXY window(0, 1, 10000, signedAxis ? -1 : 0);
+
+    auto* graph = new Graph(parent, id, {left, top, left + kWidth, top + kHeight}, "GraphMultiTapDelay_" + kindName);
+    BindValues(*graph, p, bind);
+    graph->UpdateScaleXManual();
+    StyleGraph(*graph);
+    if (kind == Kind::Pitch) graph->SetFineDragScale(kPitchFineDrag);
+
+    const TZoomScroll zoom = AttachCoordSystem(graph, window);
+    AddTools(graph, kind, outputs, zoom, sharedGrid);
+    AddTapsAndFeedback(graph, p, kind, kindName, stereoPan, signedAxis);
     return graph;
 }
 
