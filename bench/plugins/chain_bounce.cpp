@@ -297,4 +297,62 @@ std::string SetValueOf(CZEPTPlugInProcessor* p, const std::string& name, float v
   return text;
 }
 
+std::string ApplySettings(CZEPTPlugInProcessor* p, const std::vector<Setting>& settings, std::string& missing) {
+  std::string applied;
+  for (const Setting& s : settings) {
+    CZEPTFader* fader = FindFader(p, s.name);
+    if (!fader) {
+      missing = s.name;
+      return "";
+    }
+    std::string text;
+    if (s.step >= 0) {
+      fader->SetValue(s.step, true);
+      char buffer[64] = {};
+      fader->ValueText(buffer, sizeof buffer, fader->GetValue());
+      text = buffer;
+    } else {
+      text = SetPeerAtLeast(p, s.name, s.target);
+    }
+    // Menu texts carry padding of their own.
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    applied += (applied.empty() ? "" : ", ") + fader->GetCFName() + " " + text;
+  }
+  return applied;
+}
+
+void BuiltInBesidePeerAlike(benchmark::State& state, int32_t id, const std::vector<Setting>& ours,
+                            const std::string& peerName, const std::vector<Setting>& peer, const std::string& rest,
+                            const std::filesystem::path& material, bool changing) {
+  CZEPTPlugInProcessor* mine = BuiltIn(id);
+  std::unique_ptr<CAudioUnitsDescriptor> keep[2];
+  bool mono = false;
+  std::vector<CZEPTPlugInProcessor*> theirs = StereoOrTwiceMonoPeer(peerName, keep, mono);
+  auto releaseAll = [&] {
+    if (mine) mine->Release();
+    for (CZEPTPlugInProcessor* p : theirs) p->Release();
+  };
+  if (!mine || theirs.empty()) {
+    releaseAll();
+    return state.SkipWithError(("our plug-in " + std::to_string(id) + " or the peer is missing: " + peerName).c_str());
+  }
+  std::string missing;
+  const std::string oursSet = ApplySettings(mine, ours, missing);
+  std::string peerSet;
+  for (CZEPTPlugInProcessor* p : theirs)
+    if (missing.empty()) peerSet = ApplySettings(p, peer, missing);
+  if (!missing.empty()) {
+    releaseAll();
+    return state.SkipWithError(("no parameter \"" + missing + "\" to set").c_str());
+  }
+  std::string label = "ours: " + (oursSet.empty() ? std::string("defaults") : oursSet) + "; peer" +
+                      (mono ? " (two mono instances)" : "") + ": " +
+                      (peerSet.empty() ? std::string("defaults") : peerSet);
+  if (!rest.empty()) label += "; " + rest;
+  if (changing) return BounceBesidePeerChanging(state, {mine}, theirs, material, label);
+  state.SetLabel(label);
+  BounceBesidePeer(state, {mine}, theirs, material);
+}
+
 }  // namespace chain_bench
