@@ -306,8 +306,8 @@ std::string ApplySettings(CZEPTPlugInProcessor* p, const std::vector<Setting>& s
       return "";
     }
     std::string text;
-    if (s.step >= 0) {
-      fader->SetValue(s.step, true);
+    if (s.step >= 0 || s.fraction >= 0.0) {
+      fader->SetValue(s.step >= 0 ? s.step : static_cast<int>(std::lround(s.fraction * fader->GetMaximum())), true);
       char buffer[64] = {};
       fader->ValueText(buffer, sizeof buffer, fader->GetValue());
       text = buffer;

@@ -141,12 +141,15 @@ std::string SetPeerAtLeast(CZEPTPlugInProcessor* p, const std::string& name, dou
 std::string SetValueOf(CZEPTPlugInProcessor* p, const std::string& name, float value);
 
 // One parameter of a plug-in, found by its name in any case: set, notified,
-// at the first step whose text reads `target` or more or, when `step` is
-// given, at that step (for menus, whose texts are words).
+// at the first step whose text reads `target` or more; when `step` is
+// given, at that step (for menus, whose texts are words); when `fraction`
+// is, at that share of its steps (for a parameter whose unit the other side
+// does not have, set as far along its range as the other side's).
 struct Setting {
   std::string name;
   double target = 0.0;
   int step = -1;
+  double fraction = -1.0;
 };
 
 // Sets each of the settings on the plug-in; answers them as its faders now
