@@ -144,12 +144,16 @@ std::string SetValueOf(CZEPTPlugInProcessor* p, const std::string& name, float v
 // at the first step whose text reads `target` or more; when `step` is
 // given, at that step (for menus, whose texts are words); when `fraction`
 // is, at that share of its steps (for a parameter whose unit the other side
-// does not have, set as far along its range as the other side's).
+// does not have, set as far along its range as the other side's); when
+// `kiloTexts`, its step texts leave out the prefix of a unit that goes to
+// kilo part-way ("999" then "1" for 1 kHz), and each drop by more than a
+// hundredfold reads as a thousandfold rise.
 struct Setting {
   std::string name;
   double target = 0.0;
   int step = -1;
   double fraction = -1.0;
+  bool kiloTexts = false;
 };
 
 // Sets each of the settings on the plug-in; answers them as its faders now
