@@ -27,7 +27,6 @@ using namespace chain_bench;
 void BM_GrumbalBesideMdaCombo(benchmark::State& state) {
   BuiltInBesidePeerAlike(state, CBassAmpModelShell::kPlugInId, {}, "MDA Combo", {},
                          "both at defaults (no shared parameter; ours with its 1024-tap cabinet)", Material());
-  ReportAgainstFloor(state);
 }
 BENCHMARK(BM_GrumbalBesideMdaCombo)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
