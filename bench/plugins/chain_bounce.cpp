@@ -297,4 +297,97 @@ std::string SetValueOf(CZEPTPlugInProcessor* p, const std::string& name, float v
   return text;
 }
 
+namespace {
+
+// The step texts read in order, each drop by more than a hundredfold taken
+// as the unit's move to kilo: set at the first step that reads `target` or
+// more; answers its text with the "k" put back.
+std::string SetAtLeastThroughKilo(CZEPTFader* fader, double target) {
+  char text[64] = {};
+  double scale = 1.0, previous = 0.0;
+  int step = 0;
+  for (; step <= fader->GetMaximum(); ++step) {
+    fader->ValueText(text, sizeof text, step);
+    const double read = std::strtod(text, nullptr);
+    if (previous > 0.0 && read * scale * 100.0 < previous) scale *= 1000.0;
+    previous = read * scale;
+    if (previous >= target) break;
+  }
+  fader->SetValue(std::min(step, fader->GetMaximum()), true);
+  fader->ValueText(text, sizeof text, fader->GetValue());
+  return std::string(text) + (scale > 1.0 ? "k" : "");
+}
+
+}  // namespace
+
+std::string ApplySettings(CZEPTPlugInProcessor* p, const std::vector<Setting>& settings, std::string& missing) {
+  std::string applied;
+  for (const Setting& s : settings) {
+    CZEPTFader* fader = FindFader(p, s.name);
+    if (!fader) {
+      missing = s.name;
+      return "";
+    }
+    std::string text;
+    if (s.step >= 0 || s.fraction >= 0.0) {
+      fader->SetValue(s.step >= 0 ? s.step : static_cast<int>(std::lround(s.fraction * fader->GetMaximum())), true);
+      char buffer[64] = {};
+      fader->ValueText(buffer, sizeof buffer, fader->GetValue());
+      text = buffer;
+    } else if (s.kiloTexts) {
+      text = SetAtLeastThroughKilo(fader, s.target);
+    } else {
+      text = SetPeerAtLeast(p, s.name, s.target);
+    }
+    // Menu texts carry padding of their own.
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    applied += (applied.empty() ? "" : ", ") + fader->GetCFName() + " " + text;
+  }
+  return applied;
+}
+
+void BuiltInBesidePeerAlike(benchmark::State& state, int32_t id, const std::vector<Setting>& ours,
+                            const std::string& peerName, const std::vector<Setting>& peer, const std::string& rest,
+                            const std::filesystem::path& material, bool changing) {
+  CZEPTPlugInProcessor* mine = BuiltIn(id);
+  std::unique_ptr<CAudioUnitsDescriptor> keep[2];
+  bool mono = false;
+  std::vector<CZEPTPlugInProcessor*> theirs = StereoOrTwiceMonoPeer(peerName, keep, mono);
+  if (std::getenv("SENVOLA_LIST_PEER_PORTS"))
+    for (CZEPTPlugInProcessor* p : {mine, theirs.empty() ? nullptr : theirs[0]})
+      for (int32_t i = 0; p && i < p->ParameterCount(); ++i)
+        if (CZEPTFader* f = p->Parameter(i)) {
+          char first[64] = {}, last[64] = {};
+          f->ValueText(first, sizeof first, 0);
+          f->ValueText(last, sizeof last, f->GetMaximum());
+          std::fprintf(stderr, "%s %d %s: \"%s\" .. \"%s\" in %d steps\n", p == mine ? "ours" : "peer", i,
+                       f->GetCFName().c_str(), first, last, f->GetMaximum());
+        }
+  auto releaseAll = [&] {
+    if (mine) mine->Release();
+    for (CZEPTPlugInProcessor* p : theirs) p->Release();
+  };
+  if (!mine || theirs.empty()) {
+    releaseAll();
+    return state.SkipWithError(("our plug-in " + std::to_string(id) + " or the peer is missing: " + peerName).c_str());
+  }
+  std::string missing;
+  const std::string oursSet = ApplySettings(mine, ours, missing);
+  std::string peerSet;
+  for (CZEPTPlugInProcessor* p : theirs)
+    if (missing.empty()) peerSet = ApplySettings(p, peer, missing);
+  if (!missing.empty()) {
+    releaseAll();
+    return state.SkipWithError(("no parameter \"" + missing + "\" to set").c_str());
+  }
+  std::string label = "ours: " + (oursSet.empty() ? std::string("defaults") : oursSet) + "; peer" +
+                      (mono ? " (two mono instances)" : "") + ": " +
+                      (peerSet.empty() ? std::string("defaults") : peerSet);
+  if (!rest.empty()) label += "; " + rest;
+  if (changing) return BounceBesidePeerChanging(state, {mine}, theirs, material, label);
+  state.SetLabel(label);
+  BounceBesidePeer(state, {mine}, theirs, material);
+}
+
 }  // namespace chain_bench

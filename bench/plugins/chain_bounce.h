@@ -140,4 +140,36 @@ std::string SetPeerAtLeast(CZEPTPlugInProcessor* p, const std::string& name, dou
 // when there is no such parameter.
 std::string SetValueOf(CZEPTPlugInProcessor* p, const std::string& name, float value);
 
+// One parameter of a plug-in, found by its name in any case: set, notified,
+// at the first step whose text reads `target` or more; when `step` is
+// given, at that step (for menus, whose texts are words); when `fraction`
+// is, at that share of its steps (for a parameter whose unit the other side
+// does not have, set as far along its range as the other side's); when
+// `kiloTexts`, its step texts leave out the prefix of a unit that goes to
+// kilo part-way ("999" then "1" for 1 kHz), and each drop by more than a
+// hundredfold reads as a thousandfold rise.
+struct Setting {
+  std::string name;
+  double target = 0.0;
+  int step = -1;
+  double fraction = -1.0;
+  bool kiloTexts = false;
+};
+
+// Sets each of the settings on the plug-in; answers them as its faders now
+// read them ("Name text, Name text"), or the name of the first parameter the
+// plug-in lacks in `missing`.
+std::string ApplySettings(CZEPTPlugInProcessor* p, const std::vector<Setting>& settings, std::string& missing);
+
+// Our plug-in of that id beside the installed peer of that name (stereo or,
+// when it has mono ports only, two mono instances set alike), each set as
+// given, bounced by turns as BounceBesidePeerChanging runs them. The label
+// names both sides' settings as their faders read them, then `rest`: what
+// each side leaves at its defaults because the other has no such parameter.
+// A plug-in that only measures passes the signal through unchanged:
+// `changing` false bounces by turns without that check, under the same label.
+void BuiltInBesidePeerAlike(benchmark::State& state, int32_t id, const std::vector<Setting>& ours,
+                            const std::string& peerName, const std::vector<Setting>& peer, const std::string& rest,
+                            const std::filesystem::path& material, bool changing = true);
+
 }  // namespace chain_bench

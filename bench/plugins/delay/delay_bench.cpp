@@ -2,9 +2,10 @@
 // engine bounces offline: Spulvo against "Calf Vintage Delay", Duplenne
 // against "MDA Delay", Tikkel against "LSP Delay Compensator Stereo",
 // Tappolin with 26 filtered taps against "LSP Artistic Delay Stereo" with its
-// 16 lines set alike. The
-// figure is CPU time per stereo second of audio; each plug-in should need at
-// most its peer's.
+// 16 lines set alike. Each pair runs by turns (ChainBounce's
+// BounceBesidePeerChanging); the figure is CPU time per stereo second of
+// audio and ours over the peer's; each plug-in should need at most its
+// peer's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,109 +48,54 @@ const bool kBuiltInOnly = [] {
   return true;
 }();
 
-// The process's first bounce pays one-off costs (the engine's first set-up,
-// the material's first read) that would make whichever plug-in runs first
-// read high: one untimed bounce takes them before any timed one.
-void WarmUpOnce() {
-  static const bool kWarm = [] {
-    WarmUpBounce({BuiltIn(CTapeEchoShell::kPlugInId)}, Material());
-    return true;
-  }();
-  (void)kWarm;
+// Each pair by turns, set alike where both have the parameter; the label
+// names every setting as each side's faders read it.
+
+// 500 ms on both channels, feedback 50 %. The peer's time is in beats by
+// default: its timing is switched to ms. Mix, tone and tape colour of each
+// stay at their defaults (ours has separate mix/dry/wet in %, the peer dry
+// and wet gains and a medium).
+void BM_SpulvoBesideCalfVintageDelay(benchmark::State& state) {
+  BuiltInBesidePeerAlike(state, CTapeEchoShell::kPlugInId, {{"Delay time", 500.0}, {"Feedback", 50.0}},
+                         "Calf Vintage Delay", {{"Timing", 0.0, 1}, {"ms", 500.0}, {"Feedback", 0.5}},
+                         "mix, filters and tape colour of each at their defaults", Material());
 }
+BENCHMARK(BM_SpulvoBesideCalfVintageDelay)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
-// Bounces the material through the plug-in (none: an empty chain) once
-// per iteration.
-void BounceThrough(benchmark::State& state, CZEPTPlugInProcessor* plugIn) {
-  chain_bench::BounceThrough(state, {plugIn}, Material());
+// Feedback 50 % on both channels and half of each output wet. The peer's
+// delay times are fractions of its line rather than ms, so each keeps its
+// default times (ours 500 ms both sides; the peer's left 0.5, right 0.27 of
+// its line); filters and tone at their defaults.
+void BM_DuplenneBesideMdaDelay(benchmark::State& state) {
+  BuiltInBesidePeerAlike(state, CDualDelayShell::kPlugInId, {{"Left Feedback", 50.0}, {"Right Feedback", 50.0}, {"Left Mix", 50.0}, {"Right Mix", 50.0}},
+                         "MDA Delay", {{"Feedback", 0.5}, {"FX Mix", 0.5}},
+                         "delay times, filters and tone of each at their defaults (the peer's times are not in ms)",
+                         Material());
 }
+BENCHMARK(BM_DuplenneBesideMdaDelay)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
-
-void BuiltInBench(benchmark::State& state, int32_t id, const char* what) {
-  WarmUpOnce();
-  CZEPTPlugInProcessor* p = BuiltIn(id);
-  if (!p) {
-    state.SkipWithError(what);
-    return;
-  }
-  BounceThrough(state, p);
+// Both delay every channel by 7000 samples (the peer has one delay for
+// both). A pure delay leaves the bounce's peak where it was, so the peak
+// check cannot tell it from no plug-in: run by turns without it.
+void BM_TikkelBesideLspDelayCompensatorStereo(benchmark::State& state) {
+  BuiltInBesidePeerAlike(state, CSampleDelayShell::kPlugInId, {{"Delay L", 7000.0}, {"Delay R", 7000.0}},
+                         "LSP Delay Compensator Stereo", {{"Samples", 7000.0}},
+                         "peer's mode (samples) and dry/wet at defaults; no peak check (a pure delay keeps the peak)",
+                         Material(), false);
 }
+BENCHMARK(BM_TikkelBesideLspDelayCompensatorStereo)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
-// The peer, set by `set` when given: it answers the bench's label, or
-// nothing when the peer lacks a setting it needs (the bench is skipped).
-using PeerSetting = std::function<std::optional<std::string>(CZEPTPlugInProcessor*)>;
-
-void PeerBench(benchmark::State& state, const std::string& name, const PeerSetting& set = {}) {
-  WarmUpOnce();
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = Peer(name, keep);
-  if (!p) {
-    state.SkipWithError(("the peer is not installed: " + name).c_str());
-    return;
-  }
-  if (set) {
-    const std::optional<std::string> label = set(p);
-    if (!label) return state.SkipWithError(("the peer lacks a setting the bench needs: " + name).c_str());
-    state.SetLabel(*label);
-  }
-  BounceThrough(state, p);
-}
-
-// The defaults of each: feedback on, so every echo runs through its loop.
-void BM_Spulvo(benchmark::State& state) { BuiltInBench(state, CTapeEchoShell::kPlugInId, "no tape echo"); }
-BENCHMARK(BM_Spulvo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerCalfVintageDelay(benchmark::State& state) { PeerBench(state, "Calf Vintage Delay"); }
-BENCHMARK(BM_PeerCalfVintageDelay)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_Duplenne(benchmark::State& state) { BuiltInBench(state, CDualDelayShell::kPlugInId, "no stereo delay"); }
-BENCHMARK(BM_Duplenne)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerMdaDelay(benchmark::State& state) { PeerBench(state, "MDA Delay"); }
-BENCHMARK(BM_PeerMdaDelay)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_Tikkel(benchmark::State& state) {
-  WarmUpOnce();
-  CZEPTPlugInProcessor* p = BuiltIn(CSampleDelayShell::kPlugInId);
-  if (!p) {
-    state.SkipWithError("no sample delay");
-    return;
-  }
-  // 5000 samples on the left, 7000 on the right.
-  // Notified, as a host sets it: a silent step reaches the controller but
-  // never the DSP, which would run at its defaults.
-  p->Parameter(CSampleDelayShell::kDelayLeft)->SetValue(5000, true);
-  p->Parameter(CSampleDelayShell::kDelayRight)->SetValue(7000, true);
-  BounceThrough(state, p);
-}
-BENCHMARK(BM_Tikkel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-// Delayed as far as Tikkel's longer channel: at its default of 0 samples
-// the peer would do less than the delay it is held beside.
-void BM_PeerLspDelayCompensatorStereo(benchmark::State& state) {
-  PeerBench(state, "LSP Delay Compensator Stereo", [](CZEPTPlugInProcessor* p) -> std::optional<std::string> {
-    const std::string samples = SetPeerAtLeast(p, "Samples", 7000.0);
-    if (samples.empty()) return std::nullopt;
-    return "Samples " + samples;
-  });
-}
-BENCHMARK(BM_PeerLspDelayCompensatorStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-// All 26 taps in use, 37 ms apart, each band-limited (high-pass and
-// low-pass on, 12 dB), tap A feeding back: the multi-tap at full load.
-void BM_Tappolin(benchmark::State& state) {
-  WarmUpOnce();
+// Ours with all 26 taps in use, 37 ms apart, each band-limited (high-pass
+// and low-pass on, 12 dB), tap A feeding back: the multi-tap at full load.
+// Null when the plug-in is missing.
+CZEPTPlugInProcessor* FullyTappedTappolin() {
   CZEPTPlugInProcessor* p = BuiltIn(CMultiTapDelayShell::kPlugInId);
-  if (!p) {
-    state.SkipWithError("no multi-tap delay");
-    return;
-  }
   // "Tap Use" has no fader of its own (the editor's graph sets it), so the
   // values go to the instance by controller index.
   auto* node = dynamic_cast<CZEPTDSPLibProcessor*>(p);
   if (!node || !node->Instance()) {
-    state.SkipWithError("no built-in instance");
-    return;
+    if (p) p->Release();
+    return nullptr;
   }
   auto set = [&](int32_t index, float value) { node->Instance()->SetParameter(index, value); };
   for (long tap = 0; tap < 26; ++tap) {
@@ -162,34 +108,48 @@ void BM_Tappolin(benchmark::State& state) {
   }
   set(7, 0.0f);
   set(6, 1.0f);
-  BounceThrough(state, p);
+  return p;
 }
-BENCHMARK(BM_Tappolin)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // At its defaults every one of the peer's 16 lines is off and it passes the
 // input through; like Tappolin above, each line is on, 37 ms apart (its time
 // addition, in ms, goes no further than 256), with its low cut at 200 Hz and
-// its high cut at 5000 Hz, line 0 feeding back.
-void BM_PeerLspArtisticDelayStereo(benchmark::State& state) {
-  PeerBench(state, "LSP Artistic Delay Stereo", [](CZEPTPlugInProcessor* p) -> std::optional<std::string> {
-    std::string first, last;
-    for (int line = 0; line < 16; ++line) {
-      const std::string n = "Delay " + std::to_string(line) + " ";
-      const std::string added = SetPeerAtLeast(p, n + "time addition", std::min(37.0 * (line + 1), 256.0));
-      if (added.empty() || SetPeerAtLeast(p, n + "on", 1.0).empty() ||
-          SetPeerAtLeast(p, n + "low-cut filter", 1.0).empty() ||
-          SetPeerAtLeast(p, n + "low-cut frequency", 200.0).empty() ||
-          SetPeerAtLeast(p, n + "high-cut filter", 1.0).empty() ||
-          SetPeerAtLeast(p, n + "high-cut frequency", 5000.0).empty())
-        return std::nullopt;
-      (line == 0 ? first : last) = added;
-    }
-    if (SetPeerAtLeast(p, "Delay 0 feedback enable", 1.0).empty() ||
-        SetPeerAtLeast(p, "Delay 0 feedback gain", 0.5).empty())
+// its high cut at 5000 Hz, line 0 feeding back. Answers the settings, or
+// nothing when the peer lacks one.
+std::optional<std::string> SetArtisticDelayLikeTappolin(CZEPTPlugInProcessor* p) {
+  std::string first, last;
+  for (int line = 0; line < 16; ++line) {
+    const std::string n = "Delay " + std::to_string(line) + " ";
+    const std::string added = SetPeerAtLeast(p, n + "time addition", std::min(37.0 * (line + 1), 256.0));
+    if (added.empty() || SetPeerAtLeast(p, n + "on", 1.0).empty() ||
+        SetPeerAtLeast(p, n + "low-cut filter", 1.0).empty() ||
+        SetPeerAtLeast(p, n + "low-cut frequency", 200.0).empty() ||
+        SetPeerAtLeast(p, n + "high-cut filter", 1.0).empty() ||
+        SetPeerAtLeast(p, n + "high-cut frequency", 5000.0).empty())
       return std::nullopt;
-    return "16 lines, time addition " + first + " .. " + last + " ms";
-  });
+    (line == 0 ? first : last) = added;
+  }
+  const std::string gain = SetPeerAtLeast(p, "Delay 0 feedback gain", 0.5);
+  if (SetPeerAtLeast(p, "Delay 0 feedback enable", 1.0).empty() || gain.empty()) return std::nullopt;
+  return "16 lines on, time addition " + first + " .. " + last + " ms, low cut 200 Hz, high cut 5000 Hz, line 0 "
+         "feedback gain " + gain;
 }
-BENCHMARK(BM_PeerLspArtisticDelayStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_TappolinBesideLspArtisticDelayStereo(benchmark::State& state) {
+  CZEPTPlugInProcessor* ours = FullyTappedTappolin();
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* peer = Peer("LSP Artistic Delay Stereo", keep);
+  const std::optional<std::string> peerSet = peer ? SetArtisticDelayLikeTappolin(peer) : std::nullopt;
+  if (!ours || !peerSet) {
+    if (ours) ours->Release();
+    if (peer) peer->Release();
+    return state.SkipWithError("Tappolin or LSP Artistic Delay Stereo is missing, or the peer lacks a setting");
+  }
+  BounceBesidePeerChanging(state, {ours}, {peer}, Material(),
+                           "ours: 26 taps 37 ms apart (37 .. 962 ms), high-pass 200 Hz and low-pass 5000 Hz 12 dB on "
+                           "each, tap A feedback; peer: " + *peerSet +
+                               " (the peer has 16 lines, up to 256 ms of time addition)");
+}
+BENCHMARK(BM_TappolinBesideLspArtisticDelayStereo)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 }  // namespace

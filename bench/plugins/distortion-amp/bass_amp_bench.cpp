@@ -21,27 +21,14 @@ namespace {
 
 using namespace chain_bench;
 
-void BM_Grumbal(benchmark::State& state) {
-  CZEPTPlugInProcessor* p = BuiltIn(CBassAmpModelShell::kPlugInId);
-  if (!p) {
-    state.SkipWithError("the plug-in is not in the catalogue");
-    return;
-  }
-  BounceThrough(state, {p}, Material());
-  ReportAgainstFloor(state);
+// Both at their defaults, by turns: the two amps share no parameter of
+// the same meaning and scale (the peer's are 0..1 fractions of its own
+// models), so neither is set.
+void BM_GrumbalBesideMdaCombo(benchmark::State& state) {
+  BuiltInBesidePeerAlike(state, CBassAmpModelShell::kPlugInId, {}, "MDA Combo", {},
+                         "both at defaults (no shared parameter; ours with its 1024-tap cabinet)", Material());
 }
-BENCHMARK(BM_Grumbal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerMdaCombo(benchmark::State& state) {
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = Peer("MDA Combo", keep);
-  if (!p) {
-    state.SkipWithError("the peer is not installed");
-    return;
-  }
-  BounceThrough(state, {p}, Material());
-}
-BENCHMARK(BM_PeerMdaCombo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GrumbalBesideMdaCombo)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 // Outside the engine on the same stereo noise: the bass amp as it starts
 // (its cabinet a 1024-tap response), the same with the one-tap "Direct Out"
@@ -49,24 +36,31 @@ BENCHMARK(BM_PeerMdaCombo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 // convolution's input transforms, which run whatever the cabinet, so that
 // a longer response can come in at any block); the difference of the
 // first two is what the long response itself costs.
-void RunGrumbalDirect(benchmark::State& state, float speaker) {
+// Ours (its speaker at `speaker` when above 0) and the peer by turns on
+// the same stereo noise.
+void RunGrumbalDirectBesideMdaCombo(benchmark::State& state, float speaker, const char* settings) {
   direct_run::DirectHost host;
   std::unique_ptr<CPlugInShell> shell = direct_run::StartStereoShell(CBassAmpModelShell::kPlugInId, host);
-  if (!shell) return state.SkipWithError("the bass amp does not start");
+  auto unit = direct_run::OpenPeer("MDA Combo");
+  if (!shell || !unit || unit->inputChannels() != 2)
+    return state.SkipWithError("the bass amp does not start, or MDA Combo is not installed or is not two in");
   if (speaker > 0.0f) shell->SetParameter(CBassAmpModelShell::kSpeaker, speaker);
-  direct_run::MeasureStereoShell(state, *shell);
-  ReportAgainstFloor(state);
+  state.SetLabel(settings);
+  direct_run::TStereoNoise io;
+  auto ours = direct_run::ShellRender(*shell, io);
+  auto peer = direct_run::PeerRender(*unit, io);
+  MeasureByTurns(state, [&] { return direct_run::DirectPassMs(ours); },
+                 [&] { return direct_run::DirectPassMs(peer); });
 }
 
-void BM_GrumbalDirect(benchmark::State& state) { RunGrumbalDirect(state, 0.0f); }
-BENCHMARK(BM_GrumbalDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_GrumbalDirectOneTapCabinet(benchmark::State& state) { RunGrumbalDirect(state, 6.0f); }
-BENCHMARK(BM_GrumbalDirectOneTapCabinet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerMdaComboDirect(benchmark::State& state) {
-  direct_run::MeasureStereoPeer(state, "MDA Combo", "MDA Combo is not installed or is not two in");
+void BM_GrumbalDirectBesideMdaCombo(benchmark::State& state) {
+  RunGrumbalDirectBesideMdaCombo(state, 0.0f, "both at defaults (ours with its 1024-tap cabinet)");
 }
-BENCHMARK(BM_PeerMdaComboDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GrumbalDirectBesideMdaCombo)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+
+void BM_GrumbalDirectOneTapCabinetBesideMdaCombo(benchmark::State& state) {
+  RunGrumbalDirectBesideMdaCombo(state, 6.0f, "ours: cabinet Direct Out (one tap); peer at defaults");
+}
+BENCHMARK(BM_GrumbalDirectOneTapCabinetBesideMdaCombo)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 }  // namespace

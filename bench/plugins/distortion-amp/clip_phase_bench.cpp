@@ -17,35 +17,23 @@ namespace {
 
 using namespace chain_bench;
 
-void BM_Snabbel(benchmark::State& state) {
-  CZEPTPlugInProcessor* p = BuiltIn(CClipDriveShell::kPlugInId);
-  if (!p) {
-    state.SkipWithError("the plug-in is not in the catalogue");
-    return;
-  }
-  BounceThrough(state, {p}, Material());
+// Drive half-way along each side's range (the peer's saturation 0.1..10 at
+// 5), both fully wet; by turns.
+void BM_SnabbelBesideCalfSaturator(benchmark::State& state) {
+  BuiltInBesidePeerAlike(state, CClipDriveShell::kPlugInId, {{"Clip Drive", 0.0, -1, 0.5}, {"Mix", 100.0}},
+                         "Calf Saturator", {{"Saturation", 5.0}, {"Mix", 1.0}},
+                         "ours' symmetry, filters, shelf and gains, the peer's filters and levels at their defaults",
+                         Material());
 }
-BENCHMARK(BM_Snabbel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SnabbelBesideCalfSaturator)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
-void BM_Knickel(benchmark::State& state) {
-  CZEPTPlugInProcessor* p = BuiltIn(CPhaseModDistortShell::kPlugInId);
-  if (!p) {
-    state.SkipWithError("the plug-in is not in the catalogue");
-    return;
-  }
-  BounceThrough(state, {p}, Material());
+// Mix and depth (ours' intensity) both at half; by turns.
+void BM_KnickelBesideMdaThruZero(benchmark::State& state) {
+  BuiltInBesidePeerAlike(state, CPhaseModDistortShell::kPlugInId, {{"Mix", 50.0}, {"Intensity", 50.0}}, "MDA ThruZero",
+                         {{"Mix", 0.5}, {"Depth", 0.5}},
+                         "ours' modulation, cutoff and resonance, the peer's rate, feedback and depth mod at defaults",
+                         Material());
 }
-BENCHMARK(BM_Knickel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerMdaThruZero(benchmark::State& state) {
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = Peer("MDA ThruZero", keep);
-  if (!p) {
-    state.SkipWithError("the peer is not installed");
-    return;
-  }
-  BounceThrough(state, {p}, Material());
-}
-BENCHMARK(BM_PeerMdaThruZero)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_KnickelBesideMdaThruZero)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 }  // namespace

@@ -26,67 +26,45 @@ const bool kBuiltInOnly = [] {
   return true;
 }();
 
-// The process's first bounce pays one-off costs (the engine's first set-up,
-// the material's first read) that would make whichever effect runs first
-// read high: one untimed bounce takes them before any timed one.
-void WarmUpOnce() {
-  static const bool kWarm = [] {
-    WarmUpBounce({BuiltIn(COverdriveShell::kPlugInId)}, Material());
-    return true;
-  }();
-  (void)kWarm;
+// Each pair by turns, set alike where both have the parameter; the label
+// names every setting as each side's faders read it. Where the peer's
+// parameter is a bare 0..1 fraction, ours is set as far along its range.
+
+// Drive half-way along each side's range (ours in dB, the peer's a
+// fraction); tone/muffle and output at their defaults.
+void BM_BrutzelBesideMdaOverdrive(benchmark::State& state) {
+  BuiltInBesidePeerAlike(state, COverdriveShell::kPlugInId, {{"Drive", 0.0, -1, 0.5}}, "MDA Overdrive",
+                         {{"Drive", 0.5}}, "tone (peer: muffle) and output of each at their defaults", Material());
 }
+BENCHMARK(BM_BrutzelBesideMdaOverdrive)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
-void Ours(benchmark::State& state, int32_t id) {
-  WarmUpOnce();
-  CZEPTPlugInProcessor* p = BuiltIn(id);
-  if (!p) {
-    state.SkipWithError("the plug-in is not in the catalogue");
-    return;
-  }
-  BounceThrough(state, {p}, Material());
+// Drive half-way along each side's range (the peer's saturation 0.1..10 at
+// its default 5), fully wet on both; tone, filters and levels at defaults.
+void BM_KrazzelBesideCalfSaturator(benchmark::State& state) {
+  BuiltInBesidePeerAlike(state, CDistortionShell::kPlugInId, {{"Drive", 0.0, -1, 0.5}}, "Calf Saturator",
+                         {{"Saturation", 5.0}, {"Mix", 1.0}},
+                         "tone, the peer's filters and levels at their defaults (ours has no mix: always wet)",
+                         Material());
 }
+BENCHMARK(BM_KrazzelBesideCalfSaturator)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
-// A peer with mono ports only runs as two instances, as a stereo chain
-// would need.
-void Theirs(benchmark::State& state, const char* name, int channels = 2) {
-  WarmUpOnce();
-  std::unique_ptr<CAudioUnitsDescriptor> keep[2];
-  std::vector<CZEPTPlugInProcessor*> chain;
-  for (int i = 0; i < (channels == 1 ? 2 : 1); ++i) {
-    CZEPTPlugInProcessor* p = Peer(name, keep[i], channels);
-    if (!p) {
-      state.SkipWithError("the peer is not installed");
-      return;
-    }
-    chain.push_back(p);
-  }
-  BounceThrough(state, chain, Material());
+// The peer's quantisation, headroom and rate are fractions with no unit of
+// ours: ours at 8 bits, fully wet, the peer at its defaults (which reduce
+// both resolution and rate).
+void BM_KrumblarBesideMdaDegrade(benchmark::State& state) {
+  BuiltInBesidePeerAlike(state, CBitReductionShell::kPlugInId, {{"Resolution", 8.0}, {"Mix", 100.0}}, "MDA Degrade", {},
+                         "the peer's quant, rate and headroom at their defaults (fractions, no unit of ours)",
+                         Material());
 }
+BENCHMARK(BM_KrumblarBesideMdaDegrade)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
-void BM_Brutzel(benchmark::State& state) { Ours(state, COverdriveShell::kPlugInId); }
-BENCHMARK(BM_Brutzel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerMdaOverdrive(benchmark::State& state) { Theirs(state, "MDA Overdrive"); }
-BENCHMARK(BM_PeerMdaOverdrive)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_Krazzel(benchmark::State& state) { Ours(state, CDistortionShell::kPlugInId); }
-BENCHMARK(BM_Krazzel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerCalfSaturator(benchmark::State& state) { Theirs(state, "Calf Saturator"); }
-BENCHMARK(BM_PeerCalfSaturator)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-// Krumblar against "MDA Degrade", Krazzel II against "Valve saturation".
-void BM_Krumblar(benchmark::State& state) { Ours(state, CBitReductionShell::kPlugInId); }
-BENCHMARK(BM_Krumblar)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerMdaDegrade(benchmark::State& state) { Theirs(state, "MDA Degrade"); }
-BENCHMARK(BM_PeerMdaDegrade)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_KrazzelII(benchmark::State& state) { Ours(state, COrganDistortionShell::kPlugInId); }
-BENCHMARK(BM_KrazzelII)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerValveSaturation(benchmark::State& state) { Theirs(state, "Valve saturation", 1); }
-BENCHMARK(BM_PeerValveSaturation)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// Both drives 0..1, at full: at half ours moves the peak by less than the
+// check needs. The peer is mono: two instances.
+void BM_KrazzelIIBesideValveSaturation(benchmark::State& state) {
+  BuiltInBesidePeerAlike(state, COrganDistortionShell::kPlugInId, {{"Drive", 1.0}}, "Valve saturation",
+                         {{"Distortion level", 1.0}},
+                         "ours' pre gain, tone and type, the peer's character at their defaults", Material());
+}
+BENCHMARK(BM_KrazzelIIBesideValveSaturation)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 }  // namespace

@@ -20,27 +20,25 @@ namespace {
 
 using namespace chain_bench;
 
-void BM_Vultarin(benchmark::State& state) {
-  CZEPTPlugInProcessor* p = BuiltIn(CGuitarAmpModelShell::kPlugInId);
-  if (!p) {
-    state.SkipWithError("the plug-in is not in the catalogue");
-    return;
-  }
-  BounceThrough(state, {p}, Material());
-}
-BENCHMARK(BM_Vultarin)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerGxAmplifierWithCabinet(benchmark::State& state) {
+// Both at their defaults, by turns: ours an amp model with its cabinet,
+// the peers an amp and a mono cabinet per channel. They share no
+// parameter of the same meaning and scale, so neither is set.
+void BM_VultarinBesideGxAmplifierWithCabinet(benchmark::State& state) {
+  CZEPTPlugInProcessor* ours = BuiltIn(CGuitarAmpModelShell::kPlugInId);
   std::unique_ptr<CAudioUnitsDescriptor> keepAmp, keepCabinets[2];
   std::vector<CZEPTPlugInProcessor*> chain{Peer("GxAmplifier-Stereo-X", keepAmp)};
   // A mono plug-in in the chain runs as two instances, one per channel.
   for (auto& keep : keepCabinets) chain.push_back(Peer("GxCabinet", keep, 1));
-  if (std::find(chain.begin(), chain.end(), nullptr) != chain.end()) {
-    state.SkipWithError("the peers are not installed");
-    return;
+  if (!ours || std::find(chain.begin(), chain.end(), nullptr) != chain.end()) {
+    if (ours) ours->Release();
+    for (CZEPTPlugInProcessor* p : chain)
+      if (p) p->Release();
+    return state.SkipWithError("the guitar amp or its peers are missing");
   }
-  BounceThrough(state, chain, Material());
+  BounceBesidePeerChanging(state, {ours}, chain, Material(),
+                           "both at defaults (no shared parameter); peer GxAmplifier-Stereo-X and a GxCabinet per "
+                           "channel");
 }
-BENCHMARK(BM_PeerGxAmplifierWithCabinet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_VultarinBesideGxAmplifierWithCabinet)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 }  // namespace

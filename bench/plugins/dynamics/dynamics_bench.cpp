@@ -53,32 +53,6 @@ void BounceThrough(benchmark::State& state, CZEPTPlugInProcessor* plugIn) {
 }
 
 
-// Circuit menu steps: Korund, ClassA_R, ClassA_U, VCA, FET, Opto.
-void BM_DunkaroPerCircuit(benchmark::State& state) {
-  CZEPTPlugInProcessor* p = BuiltIn(CCompressorShell::kPlugInId);
-  if (!p) {
-    state.SkipWithError("the compressor is not in the catalogue");
-    return;
-  }
-  // Notified, as a host sets it: a silent step reaches the controller but
-  // never the DSP, which would run at its defaults.
-  p->Parameter(CCompressorShell::kCircuitType)->SetValue(static_cast<int>(state.range(0)), true);
-  p->Parameter(CCompressorShell::kThreshold)->SetValue(40, true);  // -30 dB
-  BounceThrough(state, p);
-}
-BENCHMARK(BM_DunkaroPerCircuit)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerDynamicCompressorStereo(benchmark::State& state) {
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = Peer("x42-comp - Dynamic Compressor Stereo", keep);
-  if (!p) {
-    state.SkipWithError("x42-plugins is not installed");
-    return;
-  }
-  BounceThrough(state, p);
-}
-BENCHMARK(BM_PeerDynamicCompressorStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
 // The host steps the peer's times evenly: attack 1 .. 100 ms in 990 steps
 // (its text in ms), release 0.03 .. 3 s in 297 (its text in s), so step 90
 // is 10 ms and step 27 is 0.3 s. Answers the text of the step, or "" when
@@ -122,11 +96,9 @@ void BM_DunkaroBesideDynamicCompressorStereo(benchmark::State& state) {
                                settings[4] + " dB, ratio " + settings[5] + ", attack " + settings[6] +
                                " ms, release " + settings[7] + " s");
 }
-// ClassA_R, VCA and FET.
+// Every circuit: Korund, ClassA_R, ClassA_U, VCA, FET, Opto.
 BENCHMARK(BM_DunkaroBesideDynamicCompressorStereo)
-    ->Arg(1)
-    ->Arg(3)
-    ->Arg(4)
+    ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(9)
     ->UseRealTime();

@@ -59,52 +59,48 @@ void BounceThrough(benchmark::State& state, CZEPTPlugInProcessor* plugIn) {
 
 
 
+// Both cuts on; every shelf and peak 3 dB up. Notified, as a host sets
+// them: a silent step never reaches the DSP.
 void EightBands(CZEPTPlugInProcessor* p) {
-  // Both cuts on; every shelf and peak 3 dB up.
   for (long index : {CChannelEQShellBasis::kLowCutOn, CChannelEQShellBasis::kHighCutOn})
-    p->Parameter(static_cast<int32_t>(index))->SetValueFromFloat(1.0f, false);
-  for (long index : {7L, 11L, 15L, 19L, 23L, 27L}) p->Parameter(static_cast<int32_t>(index))->SetValueFromFloat(3.0f, false);
+    p->Parameter(static_cast<int32_t>(index))->SetValueFromFloat(1.0f, true);
+  for (long index : {7L, 11L, 15L, 19L, 23L, 27L}) p->Parameter(static_cast<int32_t>(index))->SetValueFromFloat(3.0f, true);
 }
 
-void BM_EightBandChannelEq(benchmark::State& state) {
-  CZEPTPlugInProcessor* p = BuiltIn(CMultiBandEQShell::kPlugInId);
-  if (!p) {
-    state.SkipWithError("the channel EQ is not in the catalogue");
-    return;
-  }
-  EightBands(p);
-  BounceThrough(state, p);
-}
-BENCHMARK(BM_EightBandChannelEq)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_LinearPhaseEq(benchmark::State& state) {
-  CZEPTPlugInProcessor* p = BuiltIn(CLinearPhaseMultiBandEQShell::kPlugInId);
-  if (!p) {
-    state.SkipWithError("the linear-phase EQ is not in the catalogue");
-    return;
-  }
-  EightBands(p);
-  BounceThrough(state, p);
-}
-BENCHMARK(BM_LinearPhaseEq)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-// range(0): the peer's equalizer mode (0 IIR, 1 FIR).
-void BM_PeerParametricEqualizerX16Stereo(benchmark::State& state) {
+// Ours with eight bands in use (range(0) 0: the eight-band face, 1: the
+// linear-phase face) beside the peer with eight filters on, each 3 dB up
+// (gain 1.41), in its IIR (0) or FIR (1) mode, by turns.
+void BM_ChannelEqBesideParametricEqualizerX16Stereo(benchmark::State& state) {
+  const bool linear = state.range(0) == 1;
+  CZEPTPlugInProcessor* ours =
+      BuiltIn(linear ? CLinearPhaseMultiBandEQShell::kPlugInId : CMultiBandEQShell::kPlugInId);
   std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = PortListingPeer("LSP Parametric Equalizer x16 Stereo", keep);
-  if (!p) {
-    state.SkipWithError("lsp-plugins-lv2 is not installed");
-    return;
+  CZEPTPlugInProcessor* peer = PortListingPeer("LSP Parametric Equalizer x16 Stereo", keep);
+  CZEPTFader* mode = peer ? FindFader(peer, "Equalizer mode") : nullptr;
+  if (!ours || !mode) {
+    if (ours) ours->Release();
+    if (peer) peer->Release();
+    return state.SkipWithError("the channel EQ or lsp-plugins-lv2's parametric equalizer (with its mode) is missing");
   }
-  if (CZEPTFader* mode = FindFader(p, "Equalizer mode")) mode->SetValueFromFloat(float(state.range(0)), false);
-  else state.SkipWithError("the peer has no equalizer mode");
+  EightBands(ours);
+  mode->SetValueFromFloat(float(state.range(0)), true);
+  char modeText[64] = {};
+  mode->ValueText(modeText, sizeof modeText, mode->GetValue());
   for (int band = 0; band < 8; ++band) {
-    if (CZEPTFader* type = FindFader(p, "Filter type " + std::to_string(band))) type->SetValueFromFloat(1.0f, false);
-    if (CZEPTFader* gain = FindFader(p, "Gain " + std::to_string(band))) gain->SetValueFromFloat(1.41f, false);
+    if (CZEPTFader* type = FindFader(peer, "Filter type " + std::to_string(band))) type->SetValueFromFloat(1.0f, true);
+    if (CZEPTFader* gain = FindFader(peer, "Gain " + std::to_string(band))) gain->SetValueFromFloat(1.41f, true);
   }
-  BounceThrough(state, p);
+  BounceBesidePeerChanging(state, {ours}, {peer}, Material("pinknoise gain -6"),
+                           std::string("ours: ") + (linear ? "linear-phase" : "eight-band") +
+                               " face, both cuts on, shelves and peaks +3 dB; peer: " + modeText +
+                               ", filters 0..7 type 1, gain 1.41 (+3 dB); frequencies and widths of each at defaults");
 }
-BENCHMARK(BM_PeerParametricEqualizerX16Stereo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ChannelEqBesideParametricEqualizerX16Stereo)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9)
+    ->UseRealTime();
 
 void BM_EmptyChainBounce(benchmark::State& state) { BounceThrough(state, nullptr); }
 BENCHMARK(BM_EmptyChainBounce)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -2,10 +2,11 @@
 // that the engine bounces offline: Brondel against "Calf Equalizer 5 Band",
 // Tessivan against "Single band parametric", Rakso against "DJ EQ", Narvel
 // against "Triple band parametric with shelves", Altorin and Fundrel
-// against "x42-eq - Parametric Equalizer Stereo", Ostrel and Ulmaro at
-// order 12 against "Invada High Pass Filter (stereo)" and "Invada Low Pass
-// Filter (stereo)". The figure is CPU time per stereo second of audio; each
-// plug-in should need at most its peer's.
+// against "x42-eq - Parametric Equalizer Stereo", Ostrel and Ulmaro
+// against "Invada High Pass Filter (stereo)" and "Invada Low Pass
+// Filter (stereo)", each pair by turns. The figure is CPU time per stereo
+// second of audio and ours over the peer's; each plug-in should need at
+// most its peer's.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -42,74 +43,63 @@ const bool kBuiltInOnly = [] {
 
 const char* const kMaterial = "pinknoise tremolo 0.5 80 gain -12";
 
-// Bounces the material through the plug-in (none: an empty chain) once
-// per iteration.
-void BounceThrough(benchmark::State& state, CZEPTPlugInProcessor* plugIn) {
-  chain_bench::BounceThrough(state, {plugIn}, Material(kMaterial));
-}
+// Each pair by turns, set alike where both have the parameter; the label
+// names every setting as each side's faders read it. A peer with mono
+// ports only runs as two instances, one per channel.
 
+// One peak at 1 kHz, +6 dB, about an octave wide (ours' Q 1.4, the peer's
+// bandwidth 1 octave) on both.
+void BM_TessivanBesideSingleBandParametric(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 139, {{"Gain", 6.0}, {"Frequency", 1000.0}, {"Q-Factor", 1.4}}, "Single band parametric",
+                         {{"Gain (dB)", 6.0}, {"Frequency (Hz)", 1000.0}, {"Bandwidth (octaves)", 1.0}}, "",
+                         Material(kMaterial));
+}
+BENCHMARK(BM_TessivanBesideSingleBandParametric)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
-// One of our plug-ins with its parameters at the given steps (index, step).
-void RunBuiltIn(benchmark::State& state, int32_t id, std::vector<std::pair<long, int>> steps) {
-  CZEPTPlugInProcessor* p = BuiltIn(id);
-  if (!p) {
-    state.SkipWithError("the plug-in is not in the catalogue");
-    return;
-  }
-  // Notified, as a host sets it: a silent step reaches the controller but
-  // never the DSP, which would run at its defaults.
-  for (auto [index, step] : steps) p->Parameter(index)->SetValue(step, true);
-  BounceThrough(state, p);
+// Low shelf at 120 Hz, a peak at 1.2 kHz and a high shelf at 11 kHz, each
+// +6 dB, on both (the frequencies ours' coarse steps reach); the peer's
+// second and third peaks stay at 0 dB (ours has one peak).
+void BM_NarvelBesideTripleBandParametricWithShelves(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 174,
+                         {{"Low Shelf", 6.0}, {"Low Frequency", 120.0}, {"Gain", 6.0}, {"Frequency", 1200.0},
+                          {"High Shelf", 6.0}, {"High Frequency", 11000.0}},
+                         "Triple band parametric with shelves",
+                         {{"Low-shelving gain (dB)", 6.0}, {"Low-shelving frequency (Hz)", 120.0},
+                          {"Band 1 gain (dB)", 6.0}, {"Band 1 frequency (Hz)", 1200.0},
+                          {"High-shelving gain (dB)", 6.0}, {"High-shelving frequency (Hz)", 11000.0}},
+                         "ours' Q, the peer's slopes and bandwidth at defaults; the peer's bands 2 and 3 at 0 dB",
+                         Material(kMaterial));
 }
+BENCHMARK(BM_NarvelBesideTripleBandParametricWithShelves)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
-// The peer in stereo, or as two mono instances when it has mono ports only
-// (the label then says so).
-void RunPeer(benchmark::State& state, const char* name, const char* package) {
-  std::unique_ptr<CAudioUnitsDescriptor> keep[2];
-  bool mono = false;
-  const std::vector<CZEPTPlugInProcessor*> chain = StereoOrTwiceMonoPeer(name, keep, mono);
-  if (chain.empty()) {
-    state.SkipWithError((std::string(name) + " is not offered by the LV2 host (" + package + " not installed)").c_str());
-    return;
-  }
-  if (mono) state.SetLabel("mono peer, two instances");
-  chain_bench::BounceThrough(state, chain, Material(kMaterial));
+// One peak at 1 kHz, +6 dB, on both: the peer's first section (its
+// frequency texts leave out "k"); its other sections, shelves and filters
+// stay off.
+void RunBesideX42Eq(benchmark::State& s, int32_t id) {
+  BuiltInBesidePeerAlike(s, id, {{"Gain", 6.0}, {"Frequency", 1000.0}}, "x42-eq - Parametric Equalizer Stereo",
+                         {{"Section 1", 0.0, 1}, {"Frequency 1", 1000.0, -1, -1.0, true}, {"Gain 1", 6.0}},
+                         "the peer's bandwidth 1 at its default; its other sections, shelves and filters off",
+                         Material(kMaterial));
 }
+void BM_AltorinBesideX42ParametricEqualizerStereo(benchmark::State& s) { RunBesideX42Eq(s, 143); }
+BENCHMARK(BM_AltorinBesideX42ParametricEqualizerStereo)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+void BM_FundrelBesideX42ParametricEqualizerStereo(benchmark::State& s) { RunBesideX42Eq(s, 142); }
+BENCHMARK(BM_FundrelBesideX42ParametricEqualizerStereo)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
-// Gains are steps of 0.5 dB from -18 (36 is 0 dB); Rakso's from -30.
-void BM_Brondel(benchmark::State& state) {
-  // +6 dB on bands 1 and 5 (shelves), 2 and 4 (peaks), -6 dB on band 3.
-  RunBuiltIn(state, 173, {{5, 48}, {10, 48}, {14, 24}, {19, 48}, {24, 48}});
+// High pass at 200 Hz, low pass at 5 kHz, on both. Ours' order (the peer
+// has none) and smoothing, the peer's gain, clip and drive at defaults.
+void BM_OstrelBesideInvadaHighPassStereo(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 141, {{"Frequency", 200.0}}, "Invada High Pass Filter (stereo)", {{"Frequency", 200.0}},
+                         "ours' order and smoothing, the peer's gain, soft clip and drive at defaults",
+                         Material(kMaterial));
 }
-void BM_PeerCalfEqualizer5Band(benchmark::State& state) {
-  RunPeer(state, "Calf Equalizer 5 Band", "calf-plugins");
+BENCHMARK(BM_OstrelBesideInvadaHighPassStereo)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+void BM_UlmaroBesideInvadaLowPassStereo(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 140, {{"Frequency", 5000.0}}, "Invada Low Pass Filter (stereo)", {{"Frequency", 5000.0}},
+                         "ours' order and smoothing, the peer's gain, soft clip and drive at defaults",
+                         Material(kMaterial));
 }
-// The swh-lv2 single and triple band parametrics have mono ports only: each
-// runs as two instances, one per channel.
-void BM_Tessivan(benchmark::State& state) { RunBuiltIn(state, 139, {{1, 48}}); }
-void BM_PeerSingleBandParametric(benchmark::State& state) {
-  RunPeer(state, "Single band parametric", "swh-lv2");
-}
-void BM_Rakso(benchmark::State& state) { RunBuiltIn(state, 167, {{1, 72}, {4, 72}, {5, 72}}); }
-void BM_PeerDjEq(benchmark::State& state) { RunPeer(state, "DJ EQ", "swh-lv2"); }
-void BM_Narvel(benchmark::State& state) { RunBuiltIn(state, 174, {{1, 48}, {5, 48}, {6, 48}}); }
-void BM_PeerTripleBandParametricWithShelves(benchmark::State& state) {
-  RunPeer(state, "Triple band parametric with shelves", "swh-lv2");
-}
-void BM_Altorin(benchmark::State& state) { RunBuiltIn(state, 143, {{1, 48}}); }
-void BM_Fundrel(benchmark::State& state) { RunBuiltIn(state, 142, {{1, 48}}); }
-void BM_PeerX42ParametricEqualizerStereo(benchmark::State& state) {
-  RunPeer(state, "x42-eq - Parametric Equalizer Stereo", "x42-plugins");
-}
-// Order step 11 of 1..12: twelve sections.
-void BM_OstrelOrder12(benchmark::State& state) { RunBuiltIn(state, 141, {{2, 11}}); }
-void BM_PeerInvadaHighPassStereo(benchmark::State& state) {
-  RunPeer(state, "Invada High Pass Filter (stereo)", "invada-studio-plugins-lv2");
-}
-void BM_UlmaroOrder12(benchmark::State& state) { RunBuiltIn(state, 140, {{2, 11}}); }
-void BM_PeerInvadaLowPassStereo(benchmark::State& state) {
-  RunPeer(state, "Invada Low Pass Filter (stereo)", "invada-studio-plugins-lv2");
-}
+BENCHMARK(BM_UlmaroBesideInvadaLowPassStereo)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 // Both with all five bands on: low shelf +6 dB, peaks +6, -6 and +6 dB,
 // high shelf +6 dB, each at its own default frequencies; by turns.
@@ -170,22 +160,5 @@ void BM_RaksoBesideDjEq(benchmark::State& state) {
                            "ours: high shelf, peak and low shelf +6 dB; peer: " + peerSet);
 }
 BENCHMARK(BM_RaksoBesideDjEq)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
-
-#define EQ_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()
-EQ_BENCH(BM_Brondel);
-EQ_BENCH(BM_PeerCalfEqualizer5Band);
-EQ_BENCH(BM_Tessivan);
-EQ_BENCH(BM_PeerSingleBandParametric);
-EQ_BENCH(BM_Rakso);
-EQ_BENCH(BM_PeerDjEq);
-EQ_BENCH(BM_Narvel);
-EQ_BENCH(BM_PeerTripleBandParametricWithShelves);
-EQ_BENCH(BM_Altorin);
-EQ_BENCH(BM_Fundrel);
-EQ_BENCH(BM_PeerX42ParametricEqualizerStereo);
-EQ_BENCH(BM_OstrelOrder12);
-EQ_BENCH(BM_PeerInvadaHighPassStereo);
-EQ_BENCH(BM_UlmaroOrder12);
-EQ_BENCH(BM_PeerInvadaLowPassStereo);
 
 }  // namespace

@@ -158,28 +158,27 @@ BENCHMARK(BM_Zellvana16BandsBesideCalfVocoder16BandsDirect)
     ->Iterations(9)
     ->UseRealTime();
 
-void BM_Prismak(benchmark::State& state) {
+// Prismak with its centre modulated by 20 and a bandwidth of 2000 beside
+// the peer at its defaults (the nearest peer: no shared parameter), by
+// turns. The peer at its defaults leaves the bounce's peak exactly as it
+// was, so there is no change to check on its side.
+void BM_PrismakBesideMultibandGateStereoX8(benchmark::State& state) {
   CZEPTPlugInProcessor* p = BuiltIn(CFreqBandGateShell::kPlugInId);
-  if (!p) {
-    state.SkipWithError("the spectral gate is not in the catalogue");
-    return;
-  }
-  p->Parameter(CFreqBandGateShell::kCentreModulation)->SetValueFromFloat(20.0f, false);
-  p->Parameter(CFreqBandGateShell::kBandwidth)->SetValueFromFloat(2000.0f, false);
-  BounceThrough(state, p);
-}
-BENCHMARK(BM_Prismak)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerMultibandGateStereoX8(benchmark::State& state) {
   std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = PortListingPeer("LSP Multiband Gate Stereo x8", keep);
-  if (!p) {
-    state.SkipWithError("lsp-plugins-lv2 is not installed");
-    return;
+  CZEPTPlugInProcessor* peer = PortListingPeer("LSP Multiband Gate Stereo x8", keep);
+  if (!p || !peer) {
+    if (p) p->Release();
+    if (peer) peer->Release();
+    return state.SkipWithError("the spectral gate or lsp-plugins-lv2's multiband gate is missing");
   }
-  BounceThrough(state, p);
+  // Notified, as a host sets them: a silent step never reaches the DSP.
+  p->Parameter(CFreqBandGateShell::kCentreModulation)->SetValueFromFloat(20.0f, true);
+  p->Parameter(CFreqBandGateShell::kBandwidth)->SetValueFromFloat(2000.0f, true);
+  state.SetLabel("ours: centre modulation 20, bandwidth 2000; peer: defaults (no shared parameter); no peak check "
+                 "(the peer keeps the peak)");
+  BounceBesidePeer(state, {p}, {peer}, Material("pinknoise gain -6"));
 }
-BENCHMARK(BM_PeerMultibandGateStereoX8)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PrismakBesideMultibandGateStereoX8)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 void BM_EmptyChainBounce(benchmark::State& state) { BounceThrough(state, nullptr); }
 BENCHMARK(BM_EmptyChainBounce)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

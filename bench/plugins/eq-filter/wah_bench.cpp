@@ -31,54 +31,69 @@ const bool kBuiltInOnly = [] {
 
 const char* const kMaterial = "pinknoise tremolo 2 90 gain -12";
 
-// One of our plug-ins with its parameters at the given steps (index, step).
-void RunBuiltIn(benchmark::State& state, int32_t id, std::vector<std::pair<long, int>> steps) {
-  CZEPTPlugInProcessor* p = BuiltIn(id);
-  if (!p) {
-    state.SkipWithError("the plug-in is not in the catalogue");
-    return;
-  }
-  // Notified, as a host sets them: a silent step reaches the controller but
-  // never the DSP, which would run at its defaults.
-  for (auto [index, step] : steps) p->Parameter(index)->SetValue(step, true);
-  chain_bench::BounceThrough(state, {p}, Material(kMaterial));
-}
-
-// The peer in stereo, or, when it has mono ports only, as two mono
-// instances one after the other in the chain (the label then says so): the
-// engine hands a mono unit one channel, so the pair does the work of a
-// stereo second, as the figure counts it.
-void RunPeer(benchmark::State& state, const char* name, const char* package) {
+// One of our plug-ins with its parameters at the given steps (index, step),
+// notified as a host sets them (a silent step reaches the controller but
+// never the DSP), beside the peer (two mono instances when it has mono
+// ports only) set by name, by turns; the label names both sides' settings
+// as their faders read them, then `rest`.
+void RunBesidePeer(benchmark::State& state, int32_t id, std::vector<std::pair<long, int>> steps, const char* name,
+                   const std::vector<Setting>& peerSettings, const std::string& rest) {
+  CZEPTPlugInProcessor* ours = BuiltIn(id);
   std::unique_ptr<CAudioUnitsDescriptor> keep[2];
   bool mono = false;
   const std::vector<CZEPTPlugInProcessor*> chain = StereoOrTwiceMonoPeer(name, keep, mono);
-  if (chain.empty()) {
-    state.SkipWithError((std::string(name) + " is not offered by the LV2 host (" + package + " not installed)").c_str());
-    return;
+  if (!ours || chain.empty()) {
+    if (ours) ours->Release();
+    for (CZEPTPlugInProcessor* p : chain) p->Release();
+    return state.SkipWithError((std::string("our plug-in or the peer is missing: ") + name).c_str());
   }
-  if (mono) state.SetLabel("mono peer, two instances");
-  chain_bench::BounceThrough(state, chain, Material(kMaterial));
+  std::string oursSet;
+  for (auto [index, step] : steps) {
+    CZEPTFader* fader = ours->Parameter(static_cast<int32_t>(index));
+    fader->SetValue(step, true);
+    char text[64] = {};
+    fader->ValueText(text, sizeof text, fader->GetValue());
+    oursSet += (oursSet.empty() ? "" : ", ") + fader->GetCFName() + " " + text;
+  }
+  std::string missing, peerSet;
+  for (CZEPTPlugInProcessor* p : chain) peerSet = ApplySettings(p, peerSettings, missing);
+  if (!missing.empty()) {
+    ours->Release();
+    for (CZEPTPlugInProcessor* p : chain) p->Release();
+    return state.SkipWithError(("the peer has no " + missing).c_str());
+  }
+  BounceBesidePeerChanging(state, {ours}, chain, Material(kMaterial),
+                           "ours: " + oursSet + "; peer" + (mono ? " (two mono instances)" : "") + ": " + peerSet +
+                               "; " + rest);
 }
+
+// The fomp auto-wah's controls are fractions: its base frequency at 0.3 as
+// ours' pedal, its range (envelope depth) at its most (ours' depth at step
+// 100 of its range), fully wet as ours is.
+const std::vector<Setting> kAutoWahLikeGrelvo = {{"Freq", 0.3}, {"Range", 1.0}, {"Mix", 1.0}};
 
 // Mode entry 4 (CryB), pedal step 60 (0.3), envelope depth step 100,
 // attack step 40, release step 60; automatic gain on by default.
-void BM_Grelvo(benchmark::State& state) {
-  RunBuiltIn(state, 155, {{1, 4}, {3, 60}, {7, 100}, {8, 40}, {9, 60}});
+void BM_GrelvoBesideAutoWah(benchmark::State& state) {
+  RunBesidePeer(state, 155, {{1, 4}, {3, 60}, {7, 100}, {8, 40}, {9, 60}}, "Auto-wah", kAutoWahLikeGrelvo,
+                "ours' mode, attack and release, the peer's drive and decay at defaults");
 }
-// The two-filter model with compressor and fuzz: the dearest setting.
-void BM_GrelvoMorl1CompressorFuzz(benchmark::State& state) {
-  RunBuiltIn(state, 155, {{1, 5}, {3, 60}, {7, 100}, {11, 30}, {12, 40}});
+// The two-filter model with compressor and fuzz: ours' dearest setting
+// (the peer has neither compressor nor fuzz).
+void BM_GrelvoMorl1CompressorFuzzBesideAutoWah(benchmark::State& state) {
+  RunBesidePeer(state, 155, {{1, 5}, {3, 60}, {7, 100}, {11, 30}, {12, 40}}, "Auto-wah", kAutoWahLikeGrelvo,
+                "ours' compressor and fuzz on (the peer has neither), the peer's drive and decay at defaults");
 }
-void BM_PeerAutoWah(benchmark::State& state) { RunPeer(state, "Auto-wah", "fomp"); }
-// Resonance step 60, LFO depth step 50.
-void BM_Movikelor(benchmark::State& state) { RunBuiltIn(state, 162, {{4, 60}, {13, 50}}); }
-void BM_PeerMdaRezFilter(benchmark::State& state) { RunPeer(state, "MDA RezFilter", "mda-lv2"); }
+// Resonance 60 % and LFO depth 50 % on both (the peer's fractions 0.6 and
+// 0.5).
+void BM_MovikelorBesideMdaRezFilter(benchmark::State& state) {
+  RunBesidePeer(state, 162, {{4, 60}, {13, 50}}, "MDA RezFilter", {{"Res", 0.6}, {"LFO->VCF", 0.5}},
+                "cutoffs and rates of each, the peer's envelope amount at defaults");
+}
 
-#define WAH_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()
-WAH_BENCH(BM_Grelvo);
-WAH_BENCH(BM_GrelvoMorl1CompressorFuzz);
-WAH_BENCH(BM_PeerAutoWah);
-WAH_BENCH(BM_Movikelor);
-WAH_BENCH(BM_PeerMdaRezFilter);
+#define WAH_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime()
+WAH_BENCH(BM_GrelvoBesideAutoWah);
+WAH_BENCH(BM_GrelvoMorl1CompressorFuzzBesideAutoWah);
+WAH_BENCH(BM_MovikelorBesideMdaRezFilter);
 
 }  // namespace

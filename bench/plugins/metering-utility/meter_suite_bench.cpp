@@ -27,47 +27,45 @@ const bool kBuiltInOnly = [] {
   return true;
 }();
 
-void Panoskel(benchmark::State& state, long display) {
+// Panoskel with one display shown and its editor open, so that display's
+// metering runs, beside a peer at its defaults, by turns. Meters pass the
+// signal through unchanged: there is no change of the peak to check.
+void PanoskelBesidePeer(benchmark::State& state, long display, const std::string& peerName,
+                        const std::string& settings) {
   CZEPTPlugInProcessor* p = BuiltIn(CMeterSuiteShell::kPlugInId);
   auto* node = dynamic_cast<CZEPTDSPLibProcessor*>(p);
   auto* shell = node ? dynamic_cast<CMeterSuiteShell*>(node->Instance()->Shell()) : nullptr;
-  if (!shell || !shell->GetWrapper()) {
-    state.SkipWithError("the multi-display meter is not in the catalogue");
-    return;
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* peer = Peer(peerName, keep);
+  if (!shell || !shell->GetWrapper() || !peer) {
+    if (p) p->Release();
+    if (peer) peer->Release();
+    return state.SkipWithError(("the multi-display meter or the peer is missing: " + peerName).c_str());
   }
   shell->SetParameter(CMeterSuiteShell::kDisplaySelect, static_cast<float>(display));
   shell->EditorOpened();
-  BounceThrough(state, {p}, Material());
+  state.SetLabel(settings);
+  BounceBesidePeer(state, {p}, {peer}, Material());
 }
 
-void BM_PanoskelAnalyzer(benchmark::State& state) { Panoskel(state, CMeterSuiteShell::kAnalyzer); }
-BENCHMARK(BM_PanoskelAnalyzer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PanoskelGoniometer(benchmark::State& state) { Panoskel(state, CMeterSuiteShell::kGoniometer); }
-BENCHMARK(BM_PanoskelGoniometer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void PeerBounce(benchmark::State& state, const char* name) {
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = Peer(name, keep);
-  if (!p) {
-    state.SkipWithError("x42-meters is not installed");
-    return;
-  }
-  BounceThrough(state, {p}, Material());
+void BM_PanoskelAnalyzerBesideThirdOctaveSpectrumStereo(benchmark::State& state) {
+  PanoskelBesidePeer(state, CMeterSuiteShell::kAnalyzer, "1/3 Octave Spectrum Display Stereo",
+                     "ours: band analyzer shown, editor open; peer: defaults (its bands always run)");
 }
-
-void BM_PeerThirdOctaveSpectrumStereo(benchmark::State& state) {
-  PeerBounce(state, "1/3 Octave Spectrum Display Stereo");
+void BM_PanoskelGoniometerBesideStereoPhaseScope(benchmark::State& state) {
+  PanoskelBesidePeer(state, CMeterSuiteShell::kGoniometer, "Stereo Phase Scope",
+                     "ours: goniometer shown, editor open; peer: defaults");
 }
-BENCHMARK(BM_PeerThirdOctaveSpectrumStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerStereoPhaseScope(benchmark::State& state) { PeerBounce(state, "Stereo Phase Scope"); }
-BENCHMARK(BM_PeerStereoPhaseScope)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerStereoPhaseCorrelationMeter(benchmark::State& state) {
-  PeerBounce(state, "Stereo Phase-Correlation Meter");
+void BM_PanoskelGoniometerBesideStereoPhaseCorrelationMeter(benchmark::State& state) {
+  PanoskelBesidePeer(state, CMeterSuiteShell::kGoniometer, "Stereo Phase-Correlation Meter",
+                     "ours: goniometer shown, editor open; peer: defaults");
 }
-BENCHMARK(BM_PeerStereoPhaseCorrelationMeter)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PanoskelAnalyzerBesideThirdOctaveSpectrumStereo)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+BENCHMARK(BM_PanoskelGoniometerBesideStereoPhaseScope)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+BENCHMARK(BM_PanoskelGoniometerBesideStereoPhaseCorrelationMeter)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9)
+    ->UseRealTime();
 
 void BM_EmptyChain(benchmark::State& state) { BounceThrough(state, {}, Material()); }
 BENCHMARK(BM_EmptyChain)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -38,20 +38,12 @@ const bool kBuiltInOnly = [] {
   return true;
 }();
 
-void BM_Taktoren(benchmark::State& state) {
-  CZEPTPlugInProcessor* p = BuiltIn(CTempoDetectShell::kPlugInId);
-  if (!p) {
-    state.SkipWithError("the tempo counter is not in the catalogue");
-    return;
-  }
-  BounceThrough(state, {p}, Material("sine 60 fade 0 0.05 0.2 repeat 100 gain -6"));
-  ReportAgainstFloor(state);
-}
-BENCHMARK(BM_Taktoren)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerOnsetTriggerBassdrumStereo(benchmark::State& state) {
-  // The peer answers with MIDI notes only: two audio inputs, no audio outputs.
+// Taktoren in the chain beside the peer, both at defaults, by turns. The
+// peer answers with MIDI notes only (two audio inputs, no audio outputs),
+// so it leaves no signal whose change could be checked.
+void BM_TaktorenBesideOnsetTriggerBassdrumStereo(benchmark::State& state) {
   const std::string name = "Onset Trigger - Bassdrum Detection Stereo";
+  CZEPTPlugInProcessor* ours = BuiltIn(CTempoDetectShell::kPlugInId);
   platform::audiounit::Component component = FindComponent(name);
   CZEPTPlugInProcessor* p = nullptr;
   std::unique_ptr<CAudioUnitsDescriptor> keep;
@@ -62,32 +54,16 @@ void BM_PeerOnsetTriggerBassdrumStereo(benchmark::State& state) {
     p = keep->CreateInstance(0);
     if (p && p->Prepare() != 1) p = nullptr;
   }
-  if (!p) {
-    state.SkipWithError("x42-plugins is not installed");
-    return;
+  if (!ours || !p) {
+    if (ours) ours->Release();
+    return state.SkipWithError("the tempo counter or x42-plugins' onset trigger is missing");
   }
-  BounceThrough(state, {p}, Material("sine 60 fade 0 0.05 0.2 repeat 100 gain -6"));
+  state.SetLabel("both at defaults (the peer has no audio outputs and does other work)");
+  BounceBesidePeer(state, {ours}, {p}, Material("sine 60 fade 0 0.05 0.2 repeat 100 gain -6"));
 }
-BENCHMARK(BM_PeerOnsetTriggerBassdrumStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TaktorenBesideOnsetTriggerBassdrumStereo)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
-// In the chain the peer, having no audio outputs, spares the engine work
-// that every effect with outputs costs it (its figure reads as the empty
-// chain's). Run outside the engine on the same stereo noise, each does its
-// own work alone; this is the tempo counter's figure against the floor.
-void BM_TaktorenDirect(benchmark::State& state) {
-  direct_run::MeasureBuiltInStereo(state, CTempoDetectShell::kPlugInId, "the tempo counter does not start");
-  ReportAgainstFloor(state);
-}
-BENCHMARK(BM_TaktorenDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerOnsetTriggerBassdrumStereoDirect(benchmark::State& state) {
-  direct_run::MeasureStereoPeer(state, "Onset Trigger - Bassdrum Detection Stereo",
-                                "x42-plugins is not installed or the onset trigger is not two in");
-}
-BENCHMARK(BM_PeerOnsetTriggerBassdrumStereoDirect)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-// The two by turns, pass for pass: their ratio, with both in the same
-// phases of the machine (information: the peer does other work).
+// Outside the engine on the same stereo noise, by turns, pass for pass.
 void BM_TaktorenBesidePeerDirect(benchmark::State& state) {
   direct_run::MeasureBuiltInBesideStereoPeer(state, CTempoDetectShell::kPlugInId,
                                              "Onset Trigger - Bassdrum Detection Stereo",

@@ -23,33 +23,27 @@ const bool kBuiltInOnly = [] {
   return true;
 }();
 
-void BM_Pindo(benchmark::State& state) {
+// Pindo with its analysis running beside the peer, by turns. Without an
+// open editor the tuner only passes audio; the host flag keeps the
+// analysis running, so the whole pitch measurement is counted. The peer has
+// mono ports only; one instance measures the one signal a tuner follows, as
+// Pindo measures its mono mix of the two channels. Tuners pass the signal
+// through unchanged: there is no change of the peak to check.
+void BM_PindoBesideInstrumentTuner(benchmark::State& state) {
   CZEPTPlugInProcessor* p = BuiltIn(CTunerShell::kPlugInId);
   auto* node = dynamic_cast<CZEPTDSPLibProcessor*>(p);
   auto* shell = node ? dynamic_cast<CTunerShell*>(node->Instance()->Shell()) : nullptr;
-  if (!shell || !shell->GetTunerFX()) {
-    state.SkipWithError("the tuner is not in the catalogue");
-    return;
-  }
-  // Without an open editor the tuner only passes audio; the host flag keeps
-  // the analysis running, so the whole pitch measurement is counted.
-  shell->SetHostFlag(true);
-  BounceThrough(state, {p}, Material());
-}
-BENCHMARK(BM_Pindo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-// The peer has mono ports only; one instance measures the one signal a
-// tuner follows, as Pindo measures its mono mix of the two channels.
-void BM_PeerInstrumentTuner(benchmark::State& state) {
   std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = Peer("x42 Instrument Tuner", keep, 1);
-  if (!p) {
-    state.SkipWithError("x42-plugins is not installed");
-    return;
+  CZEPTPlugInProcessor* peer = Peer("x42 Instrument Tuner", keep, 1);
+  if (!shell || !shell->GetTunerFX() || !peer) {
+    if (p) p->Release();
+    if (peer) peer->Release();
+    return state.SkipWithError("the tuner or x42-plugins' tuner is missing");
   }
-  state.SetLabel("mono peer, one instance");
-  BounceThrough(state, {p}, Material());
+  shell->SetHostFlag(true);
+  state.SetLabel("ours: analysis running, the rest at defaults; peer: defaults, one mono instance (both at 440 Hz)");
+  BounceBesidePeer(state, {p}, {peer}, Material());
 }
-BENCHMARK(BM_PeerInstrumentTuner)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PindoBesideInstrumentTuner)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 }  // namespace

@@ -24,29 +24,27 @@ const bool kBuiltInOnly = [] {
   return true;
 }();
 
-void BM_Vokarin(benchmark::State& state) {
+// Vokarin with microphone correction and Voice Enhance on (all three
+// stages) beside the nearest peer, which does different work, at its
+// defaults, by turns. The peer at its defaults leaves the bounce's peak
+// exactly as it was, so there is no change to check on its side.
+void BM_VokarinBesideLspMultibandCompressorStereoX8(benchmark::State& state) {
   CZEPTPlugInProcessor* p = BuiltIn(CVoiceEnhanceShell::kPlugInId);
   auto* node = dynamic_cast<CZEPTDSPLibProcessor*>(p);
   auto* shell = node ? dynamic_cast<CVoiceEnhanceShell*>(node->Instance()->Shell()) : nullptr;
-  if (!shell) {
-    state.SkipWithError("the voice enhancer is not in the catalogue");
-    return;
+  std::unique_ptr<CAudioUnitsDescriptor> keep;
+  CZEPTPlugInProcessor* peer = Peer("LSP Multiband Compressor Stereo x8", keep);
+  if (!shell || !peer) {
+    if (p) p->Release();
+    if (peer) peer->Release();
+    return state.SkipWithError("the voice enhancer or LSP Multiband Compressor Stereo x8 is missing");
   }
   shell->SetParameter(CVoiceEnhanceShell::kMicCorrection, 1.0f);
   shell->SetParameter(CVoiceEnhanceShell::kVoiceEnhance, 1.0f);
-  BounceThrough(state, {p}, Material());
+  state.SetLabel("ours: microphone correction and Voice Enhance on; peer: defaults (nearest peer, other work: no "
+                 "shared parameter); no peak check (the peer keeps the peak)");
+  BounceBesidePeer(state, {p}, {peer}, Material());
 }
-BENCHMARK(BM_Vokarin)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-void BM_PeerLspMultibandCompressorStereoX8(benchmark::State& state) {
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = Peer("LSP Multiband Compressor Stereo x8", keep);
-  if (!p) {
-    state.SkipWithError("lsp-plugins-lv2 is not installed");
-    return;
-  }
-  BounceThrough(state, {p}, Material());
-}
-BENCHMARK(BM_PeerLspMultibandCompressorStereoX8)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_VokarinBesideLspMultibandCompressorStereoX8)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 }  // namespace

@@ -53,164 +53,135 @@ const bool kBuiltInOnly = [] {
   return true;
 }();
 
-// Bounces the chain through the material once per iteration.
-void BounceThrough(benchmark::State& state, const std::vector<CZEPTPlugInProcessor*>& chain) {
-  chain_bench::BounceThrough(state, chain, Material());
+#define BY_TURNS(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime()
+
+// Each pair by turns, set alike where both have the parameter; the label
+// names every setting as each side's faders read it.
+
+// Both rotors at the fast (tremolo) speed, microphones half-way out.
+void BM_VorquenBesideCalfRotarySpeaker(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 230, {{"Rotor Speed", 0.0, 2}, {"Mic Distance", 0.5}}, "Calf Rotary Speaker",
+                         {{"Speed Mode", 0.0, 2}, {"Mic Distance", 0.5}},
+                         "cabinet, horn and motor settings of each at defaults", Material());
 }
+BY_TURNS(BM_VorquenBesideCalfRotarySpeaker);
 
-
-
-// Ours, with its parameters at the given steps.
-void Ours(benchmark::State& state, int32_t id, std::vector<std::pair<int32_t, int>> steps) {
-  CZEPTPlugInProcessor* p = BuiltIn(id);
-  if (!p) {
-    state.SkipWithError("the plug-in is not in the catalogue");
-    return;
-  }
-  // Notified, as a host sets it: a silent step reaches the controller but
-  // never the DSP, which would run at its defaults.
-  for (auto [index, step] : steps) p->Parameter(index)->SetValue(step, true);
-  BounceThrough(state, {p});
+// Both modulated at 1 Hz; the peer is mono, two instances.
+void BM_MelvarBesideCSChorus1(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 145, {{"Rate", 1.0}}, "CS Chorus 1", {{"Mod Frequency 1", 1.0}},
+                         "intensity (ours in %, the peer's amplitudes in ms), the peer's second LFO and delay at "
+                         "defaults",
+                         Material());
 }
+BY_TURNS(BM_MelvarBesideCSChorus1);
 
-// A mono peer (one channel) runs as two instances, one per channel.
-void Theirs(benchmark::State& state, const std::string& name, int channels) {
-  const int instances = channels == 1 ? 2 : 1;
-  std::vector<std::unique_ptr<CAudioUnitsDescriptor>> keep(instances);
-  std::vector<CZEPTPlugInProcessor*> chain;
-  for (auto& k : keep) {
-    CZEPTPlugInProcessor* p = Peer(name, k, channels);
-    if (!p) {
-      state.SkipWithError((name + " is not installed").c_str());
-      return;
-    }
-    chain.push_back(p);
-  }
-  BounceThrough(state, chain);
+// Feedback +50 % on both.
+void BM_JetrovaBesideCalfFlanger(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 146, {{"Feedback", 50.0}}, "Calf Flanger", {{"Feedback", 0.5}},
+                         "rates, depths and mixes of each at defaults", Material());
 }
+BY_TURNS(BM_JetrovaBesideCalfFlanger);
 
-#define SV_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()
-
-// "Rotor Speed" "Tremolo".
-void BM_Vorquen(benchmark::State& s) { Ours(s, 230, {{1, 2}}); }
-SV_BENCH(BM_Vorquen);
-void BM_PeerCalfRotarySpeaker(benchmark::State& s) { Theirs(s, "Calf Rotary Speaker", 2); }
-SV_BENCH(BM_PeerCalfRotarySpeaker);
-
-void BM_Melvar(benchmark::State& s) { Ours(s, 145, {}); }
-SV_BENCH(BM_Melvar);
-void BM_PeerCSChorus1TwiceMono(benchmark::State& s) { Theirs(s, "CS Chorus 1", 1); }
-SV_BENCH(BM_PeerCSChorus1TwiceMono);
-
-// Feedback step 150 (+51 %).
-void BM_Jetrova(benchmark::State& s) { Ours(s, 146, {{4, 150}}); }
-SV_BENCH(BM_Jetrova);
-// De-Warble on: the modulation delay's costliest path.
-void BM_Wobbelon(benchmark::State& s) { Ours(s, 181, {{9, 1}, {7, 150}}); }
-SV_BENCH(BM_Wobbelon);
-void BM_PeerCalfFlanger(benchmark::State& s) { Theirs(s, "Calf Flanger", 2); }
-SV_BENCH(BM_PeerCalfFlanger);
-
-// "Order" 12 stages, feedback 50 %.
-void BM_Quenta(benchmark::State& s) { Ours(s, 152, {{7, 8}, {4, 50}}); }
-SV_BENCH(BM_Quenta);
-void BM_PeerCalfPhaser(benchmark::State& s) { Theirs(s, "Calf Phaser", 2); }
-SV_BENCH(BM_PeerCalfPhaser);
-
-void BM_Pulvin(benchmark::State& s) { Ours(s, 185, {}); }
-SV_BENCH(BM_Pulvin);
-void BM_PeerCalfPulsator(benchmark::State& s) { Theirs(s, "Calf Pulsator", 2); }
-SV_BENCH(BM_PeerCalfPulsator);
-
-// Eight voices.
-void BM_Plurvo(benchmark::State& s) { Ours(s, 161, {{3, 7}}); }
-SV_BENCH(BM_Plurvo);
-void BM_PeerCalfMultiChorus(benchmark::State& s) { Theirs(s, "Calf Multi Chorus", 2); }
-SV_BENCH(BM_PeerCalfMultiChorus);
-
-// Both with eight voices, by turns.
-void BM_PlurvoBesideCalfMultiChorus(benchmark::State& state) {
-  CZEPTPlugInProcessor* ours = BuiltIn(161);
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* peer = PortListingPeer("Calf Multi Chorus", keep);
-  if (!ours || !peer) {
-    if (ours) ours->Release();
-    if (peer) peer->Release();
-    return state.SkipWithError("Plurvo or calf-plugins' multi chorus is missing");
-  }
-  ours->Parameter(3)->SetValue(7, true);
-  char oursVoices[64] = {};
-  ours->Parameter(3)->ValueText(oursVoices, sizeof oursVoices, ours->Parameter(3)->GetValue());
-  const std::string peerVoices = SetPeerAtLeast(peer, "Voices", 8.0);
-  if (peerVoices.empty()) return state.SkipWithError("the peer has no voice count");
-  BounceBesidePeerChanging(state, {ours}, {peer}, Material(),
-                           std::string("ours: voices ") + oursVoices + "; peer: Voices " + peerVoices +
-                               ", the rest of both at their defaults");
+// Feedback +50 % on both; ours' De-Warble (the peer has none) off, its
+// default.
+void BM_WobbelonBesideCalfFlanger(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 181, {{"Feedback", 50.0}}, "Calf Flanger", {{"Feedback", 0.5}},
+                         "rates, depths and mixes of each and ours' De-Warble at defaults", Material());
 }
-BENCHMARK(BM_PlurvoBesideCalfMultiChorus)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+BY_TURNS(BM_WobbelonBesideCalfFlanger);
 
-// "C3", the costliest mode.
-void BM_Wavrelos(benchmark::State& s) { Ours(s, 229, {{1, 6}}); }
-SV_BENCH(BM_Wavrelos);
-void BM_PeerGxTubeVibratoTwiceMono(benchmark::State& s) { Theirs(s, "GxTubeVibrato", 1); }
-SV_BENCH(BM_PeerGxTubeVibratoTwiceMono);
-
-// Lateska at its defaults (20 %, 1 Hz, full mix) with a channel delay of 40.
-void BM_Lateska(benchmark::State& s) { Ours(s, 258, {{3, 40}}); }
-SV_BENCH(BM_Lateska);
-void BM_PeerCalfHaasStereoEnhancer(benchmark::State& s) { Theirs(s, "Calf Haas Stereo Enhancer", 2); }
-SV_BENCH(BM_PeerCalfHaasStereoEnhancer);
-
-// "Order" 12: eleven bands, the costliest.
-void BM_Breitan(benchmark::State& s) { Ours(s, 198, {{3, 10}}); }
-SV_BENCH(BM_Breitan);
-void BM_PeerCalfMultiSpread(benchmark::State& s) { Theirs(s, "Calf Multi Spread", 2); }
-SV_BENCH(BM_PeerCalfMultiSpread);
-
-// Direction step 80 (+60 degrees), spread step 15 (1.5).
-void BM_Richtane(benchmark::State& s) { Ours(s, 182, {{2, 80}, {3, 15}}); }
-SV_BENCH(BM_Richtane);
-void BM_PeerCalfStereoTools(benchmark::State& s) { Theirs(s, "Calf Stereo Tools", 2); }
-SV_BENCH(BM_PeerCalfStereoTools);
-
-// Defaults: +7 semitones, "Speech" preset, half mix.
-void BM_HobrelII(benchmark::State& s) { Ours(s, 159, {}); }
-SV_BENCH(BM_HobrelII);
-void BM_PeerAmPitchshifterTwiceMono(benchmark::State& s) { Theirs(s, "AM pitchshifter", 1); }
-SV_BENCH(BM_PeerAmPitchshifterTwiceMono);
-// The dedicated stereo shifter, set to Hobrel II's +7 semitones.
-void BM_PeerRubberBandStereoPitchShifter(benchmark::State& state) {
-  const std::string name = "Rubber Band Stereo Pitch Shifter";
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* p = Peer(name, keep);
-  if (!p) return state.SkipWithError((name + " is not installed").c_str());
-  CZEPTFader* semitones = FindFader(p, "Semitones");
-  if (!semitones) return state.SkipWithError("the peer has no Semitones");
-  semitones->SetValueFromFloat(7.0f, true);
-  BounceThrough(state, {p});
+// Twelve stages, feedback 50 % on both.
+void BM_QuentaBesideCalfPhaser(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 152, {{"Order", 12.0}, {"Feedback", 50.0}}, "Calf Phaser",
+                         {{"# Stages", 12.0}, {"Feedback", 0.5}}, "rates, sweep and mixes of each at defaults",
+                         Material());
 }
-SV_BENCH(BM_PeerRubberBandStereoPitchShifter);
+BY_TURNS(BM_QuentaBesideCalfPhaser);
 
-// Defaults: "Frequency Shift Single", the Hilbert pair at twice the rate.
-void BM_Zirkolan(benchmark::State& s) { Ours(s, 252, {}); }
-SV_BENCH(BM_Zirkolan);
+// Depth half on both.
+void BM_PulvinBesideCalfPulsator(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 185, {{"Depth", 50.0}}, "Calf Pulsator", {{"Modulation", 0.5}},
+                         "rates (ours in Hz, the peer's in beats), shapes and offsets at defaults", Material());
+}
+BY_TURNS(BM_PulvinBesideCalfPulsator);
+
+// Eight voices on both.
+void BM_PlurvoBesideCalfMultiChorus(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 161, {{"Voices", 8.0}}, "Calf Multi Chorus", {{"Voices", 8.0}},
+                         "the rest of both at defaults", Material());
+}
+BY_TURNS(BM_PlurvoBesideCalfMultiChorus);
+
+// Vibrato at 5 Hz on both; the peer is mono, two instances.
+void BM_WavrelosBesideGxTubeVibrato(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 229, {{"Vibrato Rate Left", 5.0}, {"Vibrato Rate Right", 5.0}}, "GxTubeVibrato",
+                         {{"Speed", 5.0}}, "ours' vibrato mode and chorus, the peer's depth and drive at defaults",
+                         Material());
+}
+BY_TURNS(BM_WavrelosBesideGxTubeVibrato);
+
+// Both at their defaults: ours' channel delay and the peer's per-side
+// delays are counted differently.
+void BM_LateskaBesideCalfHaasStereoEnhancer(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 258, {}, "Calf Haas Stereo Enhancer", {},
+                         "both at defaults (the delays are counted differently)", Material());
+}
+BY_TURNS(BM_LateskaBesideCalfHaasStereoEnhancer);
+
+// Twelve as each counts its filters (ours an order: eleven bands), each
+// band's spread raised: ours' intensities +50 %, the peer's band
+// intensities twice (at its defaults of 1 the peer leaves the signal as it
+// was).
+void BM_BreitanBesideCalfMultiSpread(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 198, {{"Order", 12.0}, {"Lower Intensity", 50.0}, {"Upper Intensity", 50.0}},
+                         "Calf Multi Spread",
+                         {{"Filters", 12.0}, {"Intensity Sub", 2.0}, {"Intensity Low", 2.0}, {"Intensity Mid", 2.0},
+                          {"Intensity High", 2.0}},
+                         "band frequencies of each at defaults", Material());
+}
+BY_TURNS(BM_BreitanBesideCalfMultiSpread);
+
+// The image turned a third of the way to the left (ours' direction
+// -60 degrees of 180, the peer's output balance -0.33) and widened by half
+// (ours' spread 1.5, the peer's base +0.5). The peer leaves the bounce's
+// peak exactly where it was at these settings (as at its output balance
+// +0.33), so this pair runs without the peak check.
+void BM_RichtaneBesideCalfStereoTools(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 182, {{"Direction", -60.0}, {"Spread", 1.5}}, "Calf Stereo Tools",
+                         {{"Balance Out", -0.33}, {"Stereo Base", 0.5}},
+                         "the peer's input balance, delay and mode at defaults; no peak check (the peer keeps the "
+                         "peak)",
+                         Material(), false);
+}
+BY_TURNS(BM_RichtaneBesideCalfStereoTools);
+
+// Up 7 semitones, half wet, on both.
+void BM_HobrelIIBesideRubberBandStereoPitchShifter(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 159, {{"Semitones", 7.0}, {"Mix", 50.0}}, "Rubber Band Stereo Pitch Shifter",
+                         {{"Semitones", 7.0}, {"Wet-Dry Mix", 0.5}},
+                         "ours' timing and the peer's crispness and formants at defaults", Material());
+}
+BY_TURNS(BM_HobrelIIBesideRubberBandStereoPitchShifter);
+
+// Up 7 semitones on both (the peer's factor 1.498); the peer is mono, two
+// instances and has no mix: ours stays at its default half mix.
+void BM_HobrelIIBesideAmPitchshifter(benchmark::State& s) {
+  BuiltInBesidePeerAlike(s, 159, {{"Semitones", 7.0}}, "AM pitchshifter", {{"Pitch shift", 1.498}},
+                         "ours' half mix (the peer has none) and the peer's buffer at defaults", Material());
+}
+BY_TURNS(BM_HobrelIIBesideAmPitchshifter);
+
+// Alone in the chain: its peer cannot run there (below).
+void BM_Zirkolan(benchmark::State& state) {
+  CZEPTPlugInProcessor* p = BuiltIn(252);
+  if (!p) return state.SkipWithError("the plug-in is not in the catalogue");
+  BounceThrough(state, {p}, Material());
+}
+BENCHMARK(BM_Zirkolan)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The Bode shifter has one input and two outputs (up and down), a layout the
-// engine's chains refuse: the pair is measured again outside the engine,
-// each rendering the same stereo noise in blocks of 512 frames.
-void BM_ZirkolanDirect(benchmark::State& state) {
-  DirectHost host;
-  std::unique_ptr<CPlugInShell> shell = StartStereoShell(252, host);
-  if (!shell) return state.SkipWithError("the plug-in did not start");
-  MeasureStereoShell(state, *shell);
-}
-SV_BENCH(BM_ZirkolanDirect);
-
-void BM_PeerBodeFrequencyShifterTwiceMonoDirect(benchmark::State& state) {
-  MeasureMonoPeerTwice(state, "Bode frequency shifter");
-}
-SV_BENCH(BM_PeerBodeFrequencyShifterTwiceMonoDirect);
-
+// engine's chains refuse: the pair runs outside the engine, each rendering
+// the same stereo noise in blocks of 512 frames, both at their defaults.
 // The two by turns, pass for pass: their ratio, with both in the same
 // phases of the machine.
 void BM_ZirkolanBesidePeerDirect(benchmark::State& state) {

@@ -61,35 +61,18 @@ void BM_PitchCorrection(benchmark::State& state) {
 
 void BM_EmptyChain(benchmark::State& state) { BounceThrough(state, {}, Material(kTone)); }
 
-// Intonara has no control for the correction strength: it always corrects
-// fully, as parameter 3 at 100 sets the DSP above.
-void BM_Intonara(benchmark::State& state) {
-  CZEPTPlugInProcessor* p = BuiltIn(235);
-  if (!p) {
-    state.SkipWithError("Intonara is not in the catalogue");
-    return;
-  }
-  BounceThrough(state, {p}, Material(kTone));
+// Both correcting fully to 440 Hz equal temperament, by turns: Intonara
+// has no control for the correction strength (it always corrects fully, as
+// parameter 3 at 100 sets the DSP above); the peer's correction is set to
+// 1 and its tuning to 440. The peer is mono: two instances.
+void BM_IntonaraBesideX42Autotune(benchmark::State& state) {
+  BuiltInBesidePeerAlike(state, 235, {}, "x42-Autotune", {{"Correction", 1.0}, {"Tuning", 440.0}},
+                         "ours always corrects fully; the peer's bias, filter and notes at defaults", Material(kTone));
 }
-
-void BM_PeerX42AutotuneTwiceMono(benchmark::State& state) {
-  std::unique_ptr<CAudioUnitsDescriptor> keep[2];
-  std::vector<CZEPTPlugInProcessor*> chain;
-  for (auto& k : keep) {
-    CZEPTPlugInProcessor* p = Peer("x42-Autotune", k, 1);
-    if (!p) {
-      state.SkipWithError("x42-Autotune is not installed");
-      return;
-    }
-    chain.push_back(p);
-  }
-  BounceThrough(state, chain, Material(kTone));
-}
+BENCHMARK(BM_IntonaraBesideX42Autotune)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 #define SV_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()
 SV_BENCH(BM_PitchCorrection);
 SV_BENCH(BM_EmptyChain);
-SV_BENCH(BM_Intonara);
-SV_BENCH(BM_PeerX42AutotuneTwiceMono);
 
 }  // namespace

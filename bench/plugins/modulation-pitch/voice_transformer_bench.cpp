@@ -65,47 +65,7 @@ void BM_VoiceTransformer(benchmark::State& state) {
       1000.0 * cpuSeconds / (static_cast<double>(kSeconds) * static_cast<double>(state.iterations()));
 }
 
-// The plug-in itself in the engine's mix chain, as the peers run: Pitch
-// +12 (step 36) and Formant -7 (step 17).
-void BM_LarynthePlugIn(benchmark::State& state) {
-  CZEPTPlugInProcessor* p = BuiltIn(CFormantPitchShell::kPlugInId);
-  if (!p) {
-    state.SkipWithError("the voice transformer is not in the catalogue");
-    return;
-  }
-  for (auto [name, step] : {std::pair{"Pitch", 36}, {"Formant", 17}}) {
-    CZEPTFader* fader = FindFader(p, name);
-    if (!fader) {
-      state.SkipWithError("a parameter is missing");
-      return;
-    }
-    // Notified, as a host sets it: a silent step reaches the controller but
-    // never the DSP, which would run at its defaults.
-    fader->SetValue(step, true);
-  }
-  BounceThrough(state, {p}, Material(kTone));
-}
-
 void BM_EmptyChain(benchmark::State& state) { BounceThrough(state, {}, Material(kTone)); }
-
-// A formant-keeping shifter set as the transformer is: an octave up.
-void RubberBandPeer(benchmark::State& state, const std::string& name) {
-  std::unique_ptr<CAudioUnitsDescriptor> keep;
-  CZEPTPlugInProcessor* peer = Peer(name, keep);
-  if (!peer) {
-    state.SkipWithError((name + " is not installed or does not start").c_str());
-    return;
-  }
-  for (const char* parameter : {"Octaves", "Formant Preserving"}) {
-    CZEPTFader* fader = FindFader(peer, parameter);
-    if (!fader) {
-      state.SkipWithError("the peer lacks a parameter it is set by");
-      return;
-    }
-    fader->SetValueFromFloat(1.0f, true);
-  }
-  BounceThrough(state, {peer}, Material(kTone));
-}
 
 // The two by turns, both an octave up with formants kept: ours Pitch +12
 // and Formant 0, the peer Octaves 1 and Formant Preserving on. The peer is
@@ -132,34 +92,19 @@ void BM_LaryntheBesideRubberBand(benchmark::State& state) {
 }
 BENCHMARK(BM_LaryntheBesideRubberBand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
-void BM_PeerRubberBandR3Stereo(benchmark::State& state) {
-  RubberBandPeer(state, "Rubber Band R3 Stereo Pitch Shifter");
+// Both an octave up by turns: ours Pitch +12 with formants moved along
+// (Formant 0 keeps them; the peer has no formant control and shifts them
+// with the pitch, so ours' formant follows: +12 too, where it reaches),
+// the peer's co-efficient 2. The peer is mono: two instances.
+void BM_LaryntheBesideHigherQualityPitchScaler(benchmark::State& state) {
+  BuiltInBesidePeerAlike(state, CFormantPitchShell::kPlugInId, {{"Pitch", 12.0}, {"Formant", 12.0}},
+                         "Higher Quality Pitch Scaler", {{"Pitch co-efficient", 2.0}},
+                         "the rest of ours at defaults (the peer has no other parameter)", Material(kTone));
 }
-
-// The same shifter's older engine: some builds of its library list the R3
-// plug-ins in their description but cannot start them.
-void BM_PeerRubberBandStereo(benchmark::State& state) { RubberBandPeer(state, "Rubber Band Stereo Pitch Shifter"); }
-
-void BM_PeerHigherQualityPitchScalerTwiceMono(benchmark::State& state) {
-  std::unique_ptr<CAudioUnitsDescriptor> keep[2];
-  std::vector<CZEPTPlugInProcessor*> chain;
-  for (auto& k : keep) {
-    CZEPTPlugInProcessor* p = Peer("Higher Quality Pitch Scaler", k, 1);
-    if (!p) {
-      state.SkipWithError("Higher Quality Pitch Scaler is not installed");
-      return;
-    }
-    chain.push_back(p);
-  }
-  BounceThrough(state, chain, Material(kTone));
-}
+BENCHMARK(BM_LaryntheBesideHigherQualityPitchScaler)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 #define SV_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()
 SV_BENCH(BM_VoiceTransformer);
-SV_BENCH(BM_LarynthePlugIn);
 SV_BENCH(BM_EmptyChain);
-SV_BENCH(BM_PeerRubberBandR3Stereo);
-SV_BENCH(BM_PeerRubberBandStereo);
-SV_BENCH(BM_PeerHigherQualityPitchScalerTwiceMono);
 
 }  // namespace

@@ -138,13 +138,6 @@ CZEPTPlugInProcessor* CavelleWithResponse(const char*& failure) {
     return p;
 }
 
-void BM_Cavelle(benchmark::State& state) {
-    const char* failure = nullptr;
-    CZEPTPlugInProcessor* p = CavelleWithResponse(failure);
-    if (!p) return state.SkipWithError(failure);
-    BounceThrough(state, {p}, Material());
-}
-
 // The x42 convolver's state with the response file as its impulse
 // response. Its patch message for the file is no use here: the plug-in's
 // run() hands the path on to its worker, whose work refuses it (returns an
@@ -182,21 +175,44 @@ bool RingsWithTheResponse(au::Instance& unit) {
     return false;
 }
 
-void BM_PeerX42IRConvolverStereo(benchmark::State& state) {
+// Cavelle and the x42 convolver with the same response, by turns: direct
+// signal and reverb both at 0 dB on each (the peer's dry level is -60 dB,
+// off, by default), ours' other settings at their defaults. Both must
+// change the signal.
+void BM_CavelleBesideX42IRConvolverStereo(benchmark::State& state) {
     const std::string name = "x42 - IR Convolver Stereo";
     std::unique_ptr<CAudioUnitsDescriptor> keep;
     CZEPTPlugInProcessor* p = Peer(name, keep);
     auto* unitProcessor = dynamic_cast<CZEPTAudioUnitProcessor*>(p);
     if (!unitProcessor || !unitProcessor->NativeUnit()) {
-        state.SkipWithError(("not installed: " + name).c_str());
-        return;
+        if (p) p->Release();
+        return state.SkipWithError(("not installed: " + name).c_str());
     }
     au::Instance& unit = *unitProcessor->NativeUnit();
     if (unit.restoreStateText(ResponseState(Response())) != au::kNoError || !RingsWithTheResponse(unit)) {
-        state.SkipWithError("the x42 convolver gave no sign of the response restored into its state");
-        return;
+        p->Release();
+        return state.SkipWithError("the x42 convolver gave no sign of the response restored into its state");
     }
-    BounceThrough(state, {p}, Material());
+    const char* failure = nullptr;
+    CZEPTPlugInProcessor* ours = CavelleWithResponse(failure);
+    if (!ours) {
+        p->Release();
+        return state.SkipWithError(failure);
+    }
+    const std::string settings[] = {SetValueOf(ours, "direct out", 0.0f), SetValueOf(ours, "reverb out", 0.0f),
+                                    SetPeerAtLeast(p, "Dry Signal Level", 0.0),
+                                    SetPeerAtLeast(p, "Wet Signal Level", 0.0)};
+    for (const std::string& s : settings)
+        if (s.empty()) failure = "a setting is missing on one side";
+    if (failure || !ResponseBuilt()) {
+        ours->Release();
+        p->Release();
+        return state.SkipWithError(failure ? failure : "the response was not built again");
+    }
+    BounceBesidePeerChanging(state, {ours}, {p}, Material(),
+                             "both the same 3 s stereo response; Cavelle: direct " + settings[0] + ", reverb " +
+                                 settings[1] + ", the rest at defaults; x42: dry " + settings[2] + ", wet " +
+                                 settings[3] + ", buffered convolution at its default");
 }
 
 // ir.lv2's key file, in a home folder of the bench's own, naming the
@@ -338,8 +354,7 @@ void BM_CavelleBesideIR(benchmark::State& state) {
                                  peerSettings[6] + ", stretch " + peerSettings[7]);
 }
 
-BENCHMARK(BM_Cavelle)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_PeerX42IRConvolverStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CavelleBesideX42IRConvolverStereo)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 BENCHMARK(BM_CavelleBesideIR)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 }  // namespace
