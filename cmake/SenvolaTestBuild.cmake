@@ -145,7 +145,10 @@ function(senvola_tune_test_targets)
       endif()
       # After the project's own flags, so that these win.
       target_compile_options(${target} PRIVATE ${_senvola_test_options})
-      if(SENVOLA_UNITY_BUILD)
+      # A tree that keeps only some test files batches them otherwise, so
+      # that files which never met would share a unit; it compiles few
+      # enough of them that batching gains nothing there.
+      if(SENVOLA_UNITY_BUILD AND NOT SENVOLA_TEST_SOURCES_MATCHING)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON
           UNITY_BUILD_BATCH_SIZE ${SENVOLA_UNITY_BUILD_BATCH_SIZE})
       endif()
