@@ -53,6 +53,7 @@ public:
     void Draw(GPort* port) override;
 
 protected:
+    bool GetShownText(TShownText& shown) override;
     bool HandleMouseDown(const GMouseDownEvent& event) override;
     bool HandleMouseUp(const GMouseUpEvent& event) override;
     bool HandleMouseMoved(const Point& point, long kind) override;
@@ -66,7 +67,6 @@ private:
     void TakeChoice(const GMenuEntry& chosen);
     // The look column of image 0 for an enabled control.
     long EnabledColumn() const;
-    void DrawValueText(GPort* port, GIText style, int alphaDivisor2x);
 
     Rect textRect_;
     Point menuOffset_;
