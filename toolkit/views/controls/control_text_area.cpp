@@ -25,8 +25,10 @@ bool Covers(const Rect& outer, const Rect& inner) {
 
 void GControl::DrawShownText(GPort* port, const Rect& rect, const std::string& text) {
     if (!port) return;
-    port->DrawText(rect, {0, 0}, text);
+    // Measured first: drawing an outline font's glyphs leaves their own
+    // attributes in the port.
     drawnTextArea_ = Offset(GTextArea(*port, rect, {0, 0}, text), GetContentOrigin());
+    port->DrawText(rect, {0, 0}, text);
 }
 
 void GControl::SettleDirtyRect() {
