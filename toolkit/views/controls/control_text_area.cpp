@@ -34,7 +34,8 @@ void GControl::DrawShownText(GPort* port, const Rect& rect, const std::string& t
 void GControl::SettleDirtyRect() {
     Rect reach = drawnTextArea_;
     TShownText shown;
-    if (GetShownText(shown)) reach |= Offset(GTextArea(shown.style, shown.rect, {0, 0}, shown.text), GetContentOrigin());
+    if (GetShownText(shown))
+        reach |= Offset(GTextArea(shown.style, shown.rect, {0, 0}, shown.text), GetContentOrigin());
     // Most text stays inside its frame, which the control's dirty
     // rectangle already covers.
     if (!reach.IsEmpty() && !Covers(GetFrame(), reach)) WidenDirtyRect(reach);

@@ -67,6 +67,7 @@ private:
     void TakeChoice(const GMenuEntry& chosen);
     // The look column of image 0 for an enabled control.
     long EnabledColumn() const;
+    void DrawValueText(GPort* port, GIText style, int alphaDivisor2x);
 
     Rect textRect_;
     Point menuOffset_;
