@@ -148,21 +148,49 @@ void GPort::Clear(const GRGB& colour) {
     origin_ = saved;
 }
 
+namespace {
+
+// Where text of `style` goes in rect: its extent (the font's measure unless
+// given) and its origin. False when the text draws nothing; the font stays
+// held for the caller, which releases it.
+bool PlaceText(GPortFont& font, const GIText& style, const GGeoRect<float>& rect, const GGeoPoint<float>& extent,
+               const std::string& text, GGeoPoint<float>& origin, GGeoPoint<float>& size) {
+    if (text.empty() || rect.Width() == 0 || rect.Height() == 0) return false;
+    font.ApplyTextSize(style.GetTextSize());
+    size = extent;
+    if (size.x == 0 && size.y == 0 && !font.MeasureText(text, style.GetTextSize(), size)) return false;
+    origin = GAlignText(style.GetTextAlignment(), rect, size);
+    return true;
+}
+
+}  // namespace
+
 void GPort::DrawText(const GGeoRect<float>& rect, const GGeoPoint<float>& extent, const std::string& text) {
     if (text.empty() || rect.Width() == 0 || rect.Height() == 0) return;
     GPortFont* font = GLookUpPortFont(GetTextFont());
     if (!font) return;
     font->ApplyTextColour(GetTextColor());
-    font->ApplyTextSize(GetTextSize());
-    GGeoPoint<float> size = extent;
-    if (size.x == 0 && size.y == 0 && !font->MeasureText(text, GetTextSize(), size)) {
-        font->ReleaseFont();
-        return;
+    GGeoPoint<float> origin, size;
+    if (PlaceText(*font, *this, rect, extent, text, origin, size)) {
+        if (font->HasSystemHandle()) DrawSystemText(Trunc(origin.x), Trunc(origin.y), text.c_str());
+        else font->DrawText(*this, origin, text);
     }
-    const GGeoPoint<float> origin = GAlignText(GetTextAlignment(), rect, size);
-    if (font->HasSystemHandle()) DrawSystemText(Trunc(origin.x), Trunc(origin.y), text.c_str());
-    else font->DrawText(*this, origin, text);
     font->ReleaseFont();
+}
+
+GGeoRect<float> GTextArea(const GIText& style, const GGeoRect<float>& rect, const GGeoPoint<float>& extent,
+                          const std::string& text) {
+    if (text.empty() || rect.Width() == 0 || rect.Height() == 0) return {};
+    GPortFont* font = GLookUpPortFont(style.GetTextFont());
+    if (!font) return {};
+    GGeoPoint<float> origin, size;
+    const bool placed = PlaceText(*font, style, rect, extent, text, origin, size);
+    font->ReleaseFont();
+    if (!placed) return {};
+    // The anti-aliased edges and a glyph's overhang of its advance fall
+    // within a pixel of the measured box.
+    return {std::floor(origin.x) - 1, std::floor(origin.y) - 1, std::ceil(origin.x + size.x) + 1,
+            std::ceil(origin.y + size.y) + 1};
 }
 
 // ---- Saver ----

@@ -44,6 +44,15 @@ using GPortFontLookup = GPortFont* (*)(long fontId);
 void GSetPortFontLookup(GPortFontLookup lookup);
 GPortFont* GLookUpPortFont(long fontId);
 
+// Where GPort::DrawText puts the text in the font, size and alignment of
+// `style` (rect, extent and text as DrawText takes them): the box the font
+// measures, widened to whole pixels and a pixel all round. Text often
+// reaches past the rectangle it is placed in, a descender below a short
+// box; a view that redraws only its frame must redraw this too. Empty when
+// DrawText would draw nothing.
+GGeoRect<float> GTextArea(const GIText& style, const GGeoRect<float>& rect, const GGeoPoint<float>& extent,
+                          const std::string& text);
+
 class GPort : public GRefCounted, public GDrawablePort {
 public:
     GPort();

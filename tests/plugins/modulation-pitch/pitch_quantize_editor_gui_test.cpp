@@ -19,6 +19,7 @@
 #include "toolkit/fonts/font_cache.h"
 #include "toolkit/views/controls/control.h"
 #include "toolkit/views/controls/light_button.h"
+#include "toolkit/views/core/root_view.h"
 #include "toolkit/views/drawing/text_info_mixin.h"
 
 namespace {
@@ -203,6 +204,57 @@ TEST_F(IntonaraEditorGui, TheLabelsAndFieldsAreWrittenInTheOutlineFont) {
         EXPECT_EQ(edges.top, 0) << "cut off at the top";
         SaveEnlarged(shots.asDrawn, t.box, std::string("intonara-") + t.name + "-outline");
         SaveEnlarged(shots.inBitmapFont, t.box, std::string("intonara-") + t.name + "-bitmap");
+    }
+}
+
+// A field's outline letters reach a little below its 12-pixel box (see
+// above): a new value's redraw must put back, there too, what a full
+// redraw of the editor would show, both where the old text's descender lay
+// ("maj chord" to "user scale") and where the new one's falls (back).
+TEST_F(IntonaraEditorGui, AScaleFieldChangedByItsParameterLooksAsAFullRedrawDrawsIt) {
+    Open(1, 1, kLook);
+    // A user scale of the chord's own keys: the keyboard then stays as it
+    // is, and the field alone is redrawn.
+    for (int p = 0; p < 12; ++p)
+        if (p != 0 && p != 4 && p != 7) shell_.SetParameter(P::kUseC + p, 0.0f);
+    shell_.EditorIdle();
+    const QRect box = FrameOf(Shell::kScaleField);
+    // The box and the two rows under it, where the descenders fall.
+    const QRect fringe(box.left(), box.top(), box.width(), box.height() + 4);
+    const QRect under(box.left(), box.bottom() + 1, box.width(), 3);
+    struct TChange {
+        long from, to;
+        const char* shownAfter;
+    };
+    const TChange changes[] = {{7, 0, "user scale"}, {0, 7, "maj chord"}};
+    for (const TChange& change : changes) {
+        SCOPED_TRACE(change.shownAfter);
+        shell_.SetParameterStep(P::kScaleType, change.from, kReasonUser);
+        shell_.EditorIdle();
+        ASSERT_TRUE(shell_.GetRootView()->RedrawAll());
+        const QImage before = Shot();
+        shell_.SetParameterStep(P::kScaleType, change.to, kReasonUser);
+        QImage redrawn;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            shell_.EditorIdle();
+            redrawn = Shot();
+            return Differing(redrawn, before, box) > 0;
+        }, 3000)) << "the field was not redrawn";
+        ASSERT_EQ(Control(Shell::kScaleField)->GetValueText(0), change.shownAfter);
+        for (int p = 0; p < 12; ++p) ASSERT_EQ(KeyShowsUse(p), p == 0 || p == 4 || p == 7) << p;
+        ASSERT_TRUE(shell_.GetRootView()->RedrawAll());
+        const QImage full = Shot();
+        ASSERT_EQ(redrawn.size(), full.size());
+        int differing = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                if (redrawn.pixel(x, y) != full.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
+        EXPECT_EQ(differing, 0) << "first at (" << first.x() << ", " << first.y() << ")";
+        // The "j" of one of the two texts shows under the box.
+        EXPECT_GT(Differing(full, before, under), 0) << "no descender under the box";
+        SaveEnlarged(redrawn, fringe, std::string("intonara-scale-redrawn-") + change.shownAfter);
+        SaveEnlarged(full, fringe, std::string("intonara-scale-full-") + change.shownAfter);
     }
 }
 

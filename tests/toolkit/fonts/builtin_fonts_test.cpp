@@ -184,6 +184,57 @@ TEST_F(BuiltInFonts, TextMatchesTheKeptPicture) {
     EXPECT_EQ(differing, 0) << "first at x " << first % kWidth << ", y " << first / kWidth;
 }
 
+// GTextArea is where a view must redraw to wipe a text it drew: every pixel
+// the text touches lies inside it, whatever the box, alignment and font,
+// also where the letters reach past a box shorter than they are.
+TEST_F(BuiltInFonts, TextDrawsOnlyInsideItsTextArea) {
+    constexpr long kWidth = 160, kHeight = 60;
+    struct Case {
+        long font;
+        float size;
+        long alignment;
+        GGeoRect<float> box;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ids.type1, 11, kAlignTopLeft, {20, 20, 129, 32}, "maj chord"},
+        {ids.type1, 11, kAlignTopLeft, {20, 20, 129, 32}, "user scale"},
+        {ids.type1, 11, kAlignBottomRight, {20, 20, 60, 32}, "jpgqy|"},
+        {ids.type1, 22, kAlignCentre, {40, 24, 120, 36}, "{AVWay} fff"},
+        {ids.type1, 9, kAlignTopCentre, {70, 10, 90, 16}, "Wj"},
+        {ids.bitmap, 12, kAlignTopLeft, {20, 20, 129, 30}, "Gain, Ratio: jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        GRP<GImage> image = GImage::CreateBlank(kWidth, kHeight, kPixelFormatARGB);
+        image->Fill(GRGB(0, 0, 0, 0));
+        GRP<GPort> port = GPort::CreateForImage(image);
+        port->GIText::SetFont(c.font);
+        port->GIText::SetSize(c.size);
+        port->GIText::SetAlignment(c.alignment);
+        port->GIText::SetColor(GRGB(255, 0, 0, 0));
+        port->GIFill::SetColor(GRGB(255, 0, 0, 0));
+        // Before the drawing, which leaves the glyphs' attributes in the port.
+        const GGeoRect<float> area = GTextArea(*port, c.box, {0, 0}, c.text);
+        port->DrawText(c.box, {0, 0}, c.text);
+        ASSERT_FALSE(area.IsEmpty());
+        long touched = 0, outside = 0, below = 0;
+        for (long y = 0; y < kHeight; ++y)
+            for (long x = 0; x < kWidth; ++x) {
+                GRGB pixel;
+                if (!image->GetPixel(x, y, pixel) || pixel.a == 0) continue;
+                ++touched;
+                outside += x < area.left || x >= area.right || y < area.top || y >= area.bottom;
+                below += y >= c.box.bottom;
+            }
+        EXPECT_GT(touched, 10) << "no text drawn";
+        EXPECT_EQ(outside, 0) << "pixels outside (" << area.left << ", " << area.top << ", " << area.right << ", "
+                              << area.bottom << ")";
+        // Where letters do reach past the box, the area says so.
+        if (below > 0) EXPECT_GT(area.bottom, c.box.bottom);
+    }
+}
+
 // The drawing test's lines, in the start-up fonts, into a fresh image.
 std::vector<uint8_t> DrawLines(const GStartupFonts& ids) {
     GRP<GImage> image = GImage::CreateBlank(200, 60, kPixelFormatARGB);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/drawing/attributes.h"
 #include "toolkit/foundation/sender.h"
 #include "toolkit/foundation/timers.h"
 #include "toolkit/views/controls/synced_control.h"
@@ -241,6 +242,24 @@ protected:
     // puts back before such a drawing; null without them.
     const GRP<GImage>& GetKeptBackground() const { return pressBackground_; }
 
+    // ---- Text that reaches past the frame ----
+    // The one text a control shows: its font, size and alignment, the
+    // rectangle it is placed in (local coordinates) and the text.
+    struct TShownText {
+        GIText style;
+        Rect rect;
+        std::string text;
+    };
+    // The text the control would draw now; false when it draws none.
+    virtual bool GetShownText(TShownText&) { return false; }
+    // Draws the text in the port's text attributes, as GPort::DrawText
+    // does, and keeps where it went: an outline font's descender falls
+    // below a short box, and the redraw after a change must wipe it there.
+    void DrawShownText(GPort* port, const Rect& rect, const std::string& text);
+    // A dirty control's redraw also covers where its text went last and
+    // where the text it shows now goes.
+    void SettleDirtyRect() override;
+
     // ---- GView hooks ----
     void HandleOpened() override;
     bool HandleMouseDown(const GMouseDownEvent& event) override;
@@ -320,4 +339,6 @@ private:
     // press: no later step copies them again in vain.
     bool pressBackgroundTranslucent_ = false;
     bool drawingOverKeptBackground_ = false;
+    // Where DrawShownText last put text, in root coordinates.
+    Rect drawnTextArea_;
 };

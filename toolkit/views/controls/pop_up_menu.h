@@ -53,6 +53,7 @@ public:
     void Draw(GPort* port) override;
 
 protected:
+    bool GetShownText(TShownText& shown) override;
     bool HandleMouseDown(const GMouseDownEvent& event) override;
     bool HandleMouseUp(const GMouseUpEvent& event) override;
     bool HandleMouseMoved(const Point& point, long kind) override;

@@ -35,6 +35,11 @@ long GPopUpMenu::EnabledColumn() const {
     return pressed_;
 }
 
+bool GPopUpMenu::GetShownText(TShownText& shown) {
+    shown = {GetTextInfoConst(0, GetEnableState() == 2 ? GetHotSpotState() : 0), textRect_, GetDisplayText()};
+    return true;
+}
+
 void GPopUpMenu::Draw(GPort* port) {
     if (!port) return;
     GPortSaver saver(port);
@@ -51,7 +56,7 @@ void GPopUpMenu::Draw(GPort* port) {
     style.SetColor(text);
     port->GIText::Assign(style);
     port->GIFill::SetColor(text);
-    port->DrawText(textRect_, {0, 0}, GetDisplayText());
+    DrawShownText(port, textRect_, GetDisplayText());
 }
 
 bool GImagePopUpMenu::GetImageFrame(long* column, long* row) {

@@ -7,17 +7,23 @@ namespace {
 // The alpha of a disabled text button's text.
 constexpr uint8_t kDisabledTextAlpha = 32;
 
-void DrawTextIn(GPort* port, const GIText& style, const GGeoRect<float>& rect, const std::string& text) {
-    if (!port || text.empty()) return;
-    GPortSaver saver(port);
+// Sets the port's text style for the drawing of one text; false when there
+// is nothing to draw.
+bool TakeTextStyle(GPort* port, const GIText& style, const std::string& text) {
+    if (!port || text.empty()) return false;
     port->GIText::Assign(style);
-    port->DrawText(rect, {0, 0}, text);
+    return true;
 }
 
 }  // namespace
 
 GTextButton::GTextButton(GView* parent, const TInfo& info, long tag, const Rect& textRect, long kind)
     : GImageButton(parent, info, tag, kind), text_(gDefaultText), textRect_(textRect) {}
+
+bool GTextButton::GetShownText(TShownText& shown) {
+    shown = {text_, textRect_, GetValueDisplayText(0)};
+    return true;
+}
 
 // The face shows the press and the value, without dimming or highlight.
 void GTextButton::Draw(GPort* port) {
@@ -30,7 +36,9 @@ void GTextButton::Draw(GPort* port) {
         colour.a = kDisabledTextAlpha;
         style.SetColor(colour);
     }
-    DrawTextIn(port, style, textRect_, GetValueDisplayText(0));
+    const std::string text = GetValueDisplayText(0);
+    GPortSaver saver(port);
+    if (TakeTextStyle(port, style, text)) DrawShownText(port, textRect_, text);
 }
 
 GTextButton2::GTextButton2(GView* parent, const TInfo& info, long tag, long kind)
@@ -56,6 +64,11 @@ std::string GTextButton2::ChooseText() const {
     return {};
 }
 
+bool GTextButton2::GetShownText(TShownText& shown) {
+    shown = {text_, GetBounds(), ChooseText()};
+    return true;
+}
+
 void GTextButton2::Draw(GPort* port) {
     GImageButton::Draw(port);
     GIText style = text_;
@@ -64,5 +77,7 @@ void GTextButton2::Draw(GPort* port) {
         colour.a = static_cast<uint8_t>(colour.a / 2);
         style.SetColor(colour);
     }
-    DrawTextIn(port, style, GetBounds(), ChooseText());
+    const std::string text = ChooseText();
+    GPortSaver saver(port);
+    if (TakeTextStyle(port, style, text)) DrawShownText(port, GetBounds(), text);
 }

@@ -21,6 +21,9 @@ public:
 
     void Draw(GPort* port) override;
 
+protected:
+    bool GetShownText(TShownText& shown) override;
+
 private:
     GIText text_;
     Rect textRect_;
@@ -40,6 +43,9 @@ public:
     std::string ChooseText() const;
 
     void Draw(GPort* port) override;
+
+protected:
+    bool GetShownText(TShownText& shown) override;
 
 private:
     GIText text_;

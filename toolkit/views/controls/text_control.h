@@ -70,6 +70,7 @@ protected:
     void TrackMouse(const GHotSpot& hotSpot, bool inside, bool wasInside) override;
     void ResetHotSpotIfMouseOutside(const GHotSpot& hotSpot, bool inside) override;
     void ValueTextChanged(long) override { Invalidate(); }
+    bool GetShownText(TShownText& shown) override;
 
 private:
     // Where the current drag counts from: the start value and the drag

@@ -41,6 +41,11 @@ void GTextControl::DrawStateImage(GPort* port, long look) {
     DrawImageFrameInPort(port, at, 0, column, GetImageFrame(0));
 }
 
+bool GTextControl::GetShownText(TShownText& shown) {
+    shown = {GetTextStyle(0, GetHotSpotState()), textRect_, GetValueDisplayText(0)};
+    return true;
+}
+
 void GTextControl::DrawValueText(GPort* port) {
     GIText style = GetTextStyle(0, GetHotSpotState());
     const bool enabled = IsEnabled();
@@ -51,5 +56,5 @@ void GTextControl::DrawValueText(GPort* port) {
     GPortSaver saver(port);
     port->GIText::Assign(style);
     port->GIFill::SetColor(style.GetTextColor());
-    port->DrawText(textRect_, {0, 0}, text);
+    DrawShownText(port, textRect_, text);
 }

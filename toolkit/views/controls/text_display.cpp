@@ -51,6 +51,11 @@ void GTextDisplay::DrawStateImage(GPort* port) {
     DrawImageFrameInPort(port, at, 0, column, GImageArrayMixin::GetImageFrame(0));
 }
 
+bool GTextDisplay::GetShownText(TShownText& shown) {
+    shown = {style_, textRect_, GetValueDisplayText(0)};
+    return true;
+}
+
 void GTextDisplay::Draw(GPort* port) {
     if (port == nullptr) return;
     DrawStateImage(port);
@@ -65,5 +70,5 @@ void GTextDisplay::Draw(GPort* port) {
     GPortSaver saver(port);
     port->GIText::Assign(style);
     port->GIFill::SetColor(style.GetTextColor());
-    port->DrawText(textRect_, {0, 0}, text);
+    DrawShownText(port, textRect_, text);
 }

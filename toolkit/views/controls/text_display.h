@@ -33,6 +33,7 @@ protected:
     void TrackMouse(const GHotSpot&, bool, bool) override {}
     void ResetHotSpotIfMouseOutside(const GHotSpot& hotSpot, bool inside) override;
     void ValueTextChanged(long) override { Invalidate(); }
+    bool GetShownText(TShownText& shown) override;
 
 private:
     void DrawStateImage(GPort* port);

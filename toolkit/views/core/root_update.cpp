@@ -292,6 +292,9 @@ bool GBaseView::DrawAloneOverKeptBackground(GView* view, const Rect& dirty, uint
     // A scrolled view draws away from its frame, where its picture was kept.
     if (view->scrollOffset_.x != 0 || view->scrollOffset_.y != 0) return false;
     const Rect& frame = view->GetFrame();
+    // What a view drew beyond its frame (text reaching below its box) lies
+    // outside the picture it keeps and the clip it draws alone in.
+    if (!Covers(frame, dirty)) return false;
     if (view->uncoveredAmong_ != coverSet_) {
         // The frames as the pass gathered them: drawing views moves none.
         const Rect* frames = cover_.frames.data();

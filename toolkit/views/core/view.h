@@ -435,6 +435,9 @@ protected:
     // changes may come before the next update) works out its dirty
     // rectangle here, once, right before the root's update pass reads it.
     virtual void SettleDirtyRect() {}
+    // For SettleDirtyRect: adds r (root coordinates) to the dirty rectangle
+    // of a view already dirty, without asking for another update pass.
+    void WidenDirtyRect(const Rect& r) { dirtyRect_ |= r; }
     virtual void HandleResized() {}
     virtual void HandleNotice() {}
     virtual void HandleMoved() {}
