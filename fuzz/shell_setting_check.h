@@ -113,7 +113,8 @@ class KeptShell {
     cameBack_[at] = hash;
   }
 
-  // Offers a record (flags as ImportSetting's) to the shell as started.
+  // Offers a record (flags as ImportSetting's) to the shell as started, or
+  // as it stands when the record's header alone turns it away.
   bool Import(const void* data, size_t size, long flags = 0) {
     host_.notifications.clear();
     host_.prepared.clear();
