@@ -61,6 +61,10 @@ struct ShellStart {
   std::function<void(Shell&)> prepare;
   // Runs after Init, before the first record is taken.
   std::function<void(Shell&)> started;
+  // Whether every record, also one its header turns away, is offered to
+  // the shell as started: for a target that checks a refused record against
+  // the shell as started in more than its record.
+  bool alwaysAsStarted = false;
   // Whether a shell given its first record back is as a started one in what
   // its setting does not show (remembered choices); one that is not is
   // started afresh.
@@ -120,7 +124,8 @@ class KeptShell {
     host_.prepared.clear();
     offeredTo_ = &first_;
     if (!AsStarted()) {
-      if (TurnedAwayUnread(data, size) && RefusedAsItStands(data, size, flags)) return false;
+      if (!start_.alwaysAsStarted && TurnedAwayUnread(data, size) && RefusedAsItStands(data, size, flags))
+        return false;
       Restore();
     }
     touched_ = shell_->ImportSetting(data, static_cast<long>(size), flags);

@@ -52,6 +52,8 @@ fuzz::ShellStart<Shell> KeptStart() {
   fuzz::ShellStart<Shell> start;
   start.started = [](Shell& shell) { Spectra(shell); };
   start.asStarted = [](Shell&) { return false; };
+  // A refused record is checked against the spectra as started.
+  start.alwaysAsStarted = true;
   return start;
 }
 
