@@ -147,6 +147,19 @@ long CConvolver::AddPartition(const float* samples, long slot, long count) {
     return 0;
 }
 
+long CConvolver::CopySlot(const CConvolver& from, long slot) {
+    if (&from == this || !partitions_ || !from.partitions_ || from.N_ != N_ || from.n_ != n_ || slot < 0 ||
+        slot >= S_ || slot >= from.S_)
+        return -1;
+    ready_[slot] = 0;
+    const std::size_t at = std::size_t(n_ + slot * n_) * N_;
+    std::copy_n(from.partitions_.get() + at, std::size_t(n_) * N_, partitions_.get() + at);
+    partitionCounts_[slot] = from.partitionCounts_[slot].load();
+    ready_[slot] = from.ready_[slot].load();
+    UpdateTotals();
+    return 0;
+}
+
 void CConvolver::Reset(long stagger) {
     if (S_ == 0) return;
     workSlot_ = 0;

@@ -40,6 +40,11 @@ public:
     void ClearSlot(long slot);
     // Appends the next partition (count <= 0 or above B means B samples).
     long AddPartition(const float* samples, long slot, long count);
+    // Slot `slot` becomes what it is in `from`, a convolver of the same
+    // sizes: the same partitions as loading the same response here gives,
+    // since partitions are transformed by a plan that is never timed.
+    // Returns 0, or -1 (nothing changed) when the sizes differ.
+    long CopySlot(const CConvolver& from, long slot);
     void Reset(long stagger);
     void Reset() override { Reset(0); }
     void SetSlotEnabled(long slot, bool on);

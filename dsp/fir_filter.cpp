@@ -53,6 +53,13 @@ void CFIRFilter::SetImpulse(long slot, long count, const float* samples, bool mi
     Load(slot);
 }
 
+void CFIRFilter::SetImpulseOf(const CFIRFilter& from, long slot) {
+    const CFIRDesign& design = *from.design_;
+    design_->SetImpulse(design.GetLength(), design.GetImpulse(), false);
+    if (slot < 0 || slot >= convolver_->GetSlots()) return;
+    if (design.GetLength() != design_->GetLength() || convolver_->CopySlot(*from.convolver_, slot) != 0) Load(slot);
+}
+
 void CFIRFilter::SetMagnitude(long slot, long bins, const float* magnitudes, bool minimumPhase) {
     design_->DesignFromMagnitude(bins, magnitudes, minimumPhase);
     Load(slot);

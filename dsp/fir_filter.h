@@ -65,6 +65,9 @@ public:
     virtual long GetLength() const;
 
     void SetImpulse(long slot, long count, const float* samples, bool minimumPhase);
+    // Slot `slot` takes the response `from` (a filter made alike) has there,
+    // as SetImpulse with its impulse would, without transforming it again.
+    void SetImpulseOf(const CFIRFilter& from, long slot);
     void SetMagnitude(long slot, long bins, const float* magnitudes, bool minimumPhase);
     void SetResponse(long slot, long count, const float* freqs, const float* values, bool minimumPhase);
     void SetLowpass(long slot, float divisor, bool minimumPhase, bool chebyshevWindow, float sidelobeDb);

@@ -113,17 +113,14 @@ long CMultiChannelFIR::SetResponses(long arrays, long count, const float* freqs,
     });
 }
 
-// Every channel takes the same response: it is designed once, for the first
-// channel's filter, and the others load its taps (the filters all have one
-// length, and a design depends on nothing but its inputs).
+// Every channel takes the same response: it is designed and transformed
+// once, for the first channel's filter, and the others take its taps and
+// its transformed partitions (the filters are all made alike, and a design
+// depends on nothing but its inputs).
 long CMultiChannelFIR::SetResponse(long count, const float* freqs, const float* values, bool minimumPhase) {
     return DesignAll([&](CFIRFilter& f, long slot, long c) {
-        if (c == 0) {
-            f.SetResponse(slot, count, freqs, values, minimumPhase);
-            return;
-        }
-        const CFIRDesign& first = filters_[0]->GetDesign();
-        f.SetImpulse(slot, first.GetLength(), first.GetImpulse(), false);
+        if (c == 0) f.SetResponse(slot, count, freqs, values, minimumPhase);
+        else f.SetImpulseOf(*filters_[0], slot);
     });
 }
 

@@ -32,7 +32,7 @@ fuzz::ShellStart<CChannelEQShellBasis> Face(int face) {
 
 void Check(Kept& kept, const uint8_t* data, size_t size) {
   if (!kept.shell.Import(data, size)) {
-    fuzz::Require(Export(*kept.shell) == kept.shell.First(), "a refused record changes nothing");
+    fuzz::Require(Export(*kept.shell) == kept.shell.OfferedTo(), "a refused record changes nothing");
     return;
   }
   // Two short blocks take the setting to the audio side and run every

@@ -52,10 +52,12 @@ void Check(fuzz::KeptPair<Shell>& kept, long channels, const uint8_t* data, size
       "an accepted setting processes to finite samples within the bound", kFrames);
 
   const std::vector<unsigned char> first = Export(*kept.shell);
+  if (kept.other.CameBackWhole(first)) return;
   fuzz::Require(kept.other.Import(first.data(), first.size()), "an exported record imports");
   // The tape echo's delay tempo belongs to the session, not to the setting.
   fuzz::Require(Values(Export(*kept.other), sessionSlot) == Values(first, sessionSlot),
                 "an exported record imports to the same values");
+  kept.other.RememberCameBackWhole(first);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ fuzz::ShellStart<Shell> Channels(long channels) {
 
 void Check(fuzz::KeptPair<Shell>& kept, long channels, const uint8_t* data, size_t size) {
   if (!kept.shell.Import(data, size)) {
-    fuzz::Require(Export(*kept.shell) == kept.shell.First(), "a refused record changes nothing");
+    fuzz::Require(Export(*kept.shell) == kept.shell.OfferedTo(), "a refused record changes nothing");
     return;
   }
   const std::vector<unsigned char> record = Export(*kept.shell);

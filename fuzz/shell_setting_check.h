@@ -15,6 +15,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "plugin-framework/plugin_shell.h"
+#include "plugin-framework/setting_data.h"
 #include "tests/plugin-framework/test_host.h"
 
 namespace fuzz {
@@ -60,6 +61,10 @@ struct ShellStart {
   std::function<void(Shell&)> prepare;
   // Runs after Init, before the first record is taken.
   std::function<void(Shell&)> started;
+  // Whether every record, also one its header turns away, is offered to
+  // the shell as started: for a target that checks a refused record against
+  // the shell as started in more than its record.
+  bool alwaysAsStarted = false;
   // Whether a shell given its first record back is as a started one in what
   // its setting does not show (remembered choices); one that is not is
   // started afresh.
@@ -68,11 +73,13 @@ struct ShellStart {
 
 // A shell started once for the whole run, so that an input costs what
 // reading it costs and not a start of every shell the target covers. Every
-// record is offered to the shell as it was when started, which keeps an
-// input's result its own: before each offer a shell that took the previous
-// one gets its first record back and its signal state cleared, and when it
-// then exports another record than its first, or holds state its setting
-// does not show, it is started afresh.
+// record the shell may read is offered to the shell as it was when started,
+// which keeps an input's result its own: before such an offer a shell that
+// took the previous one gets its first record back and its signal state
+// cleared, and when it then exports another record than its first, or holds
+// state its setting does not show, it is started afresh. A record turned
+// away by its header alone is refused whatever the shell holds, and is
+// offered to the shell as it stands.
 template <typename Shell>
 class KeptShell {
  public:
@@ -88,8 +95,6 @@ class KeptShell {
   Shell& operator*() { return *shell_; }
   Shell* operator->() { return shell_.get(); }
   CTestHost& Host() { return host_; }
-  // The record the shell exported when it was started.
-  const std::vector<unsigned char>& First() const { return first_; }
 
   // Records this shell, as started, took and exported unchanged. A shell is
   // always offered a record as started, so one that came back whole once
@@ -112,12 +117,24 @@ class KeptShell {
     cameBack_[at] = hash;
   }
 
-  // Offers a record (flags as ImportSetting's) to the shell as started.
+  // Offers a record (flags as ImportSetting's) to the shell as started, or
+  // as it stands when the record's header alone turns it away.
   bool Import(const void* data, size_t size, long flags = 0) {
-    Restore();
+    host_.notifications.clear();
+    host_.prepared.clear();
+    offeredTo_ = &first_;
+    if (!AsStarted()) {
+      if (!start_.alwaysAsStarted && TurnedAwayUnread(data, size) && RefusedAsItStands(data, size, flags))
+        return false;
+      Restore();
+    }
     touched_ = shell_->ImportSetting(data, static_cast<long>(size), flags);
     return touched_;
   }
+
+  // The record the shell held when the last record was offered: its first,
+  // or what it held when that record was refused as it stood.
+  const std::vector<unsigned char>& OfferedTo() const { return *offeredTo_; }
 
  private:
   void Start() {
@@ -139,11 +156,32 @@ class KeptShell {
     touched_ = false;
   }
 
+  // A refused record may still have moved a value before it was refused.
+  bool AsStarted() { return !touched_ && Export(*shell_) == first_; }
+
+  // Whether the framework or the shell's own header check turns the record
+  // away, so that it is refused before any value is read, whatever the
+  // shell holds. Most records a fuzzer makes are such, and a shell that took
+  // the last one need not be brought back for them.
+  bool TurnedAwayUnread(const void* data, size_t size) {
+    const long length = static_cast<long>(size);
+    return !IsWholeSettingRecord(data, length) || !shell_->AcceptsSetting(data, length);
+  }
+
+  // Offers the record to the shell as it stands; true when it is refused
+  // and the shell's record is as before. One it takes, or that moves a
+  // value, is offered again to the shell as started.
+  bool RefusedAsItStands(const void* data, size_t size, long flags) {
+    standing_ = Export(*shell_);
+    if (shell_->ImportSetting(data, static_cast<long>(size), flags) || Export(*shell_) != standing_) {
+      touched_ = true;
+      return false;
+    }
+    offeredTo_ = &standing_;
+    return true;
+  }
+
   void Restore() {
-    host_.notifications.clear();
-    host_.prepared.clear();
-    // A refused record may still have moved a value before it was refused.
-    if (!touched_ && Export(*shell_) == first_) return;
     touched_ = false;
     // A restored choice may bring its preset along over the values read
     // with it; read a second time, the record then meets the choice made.
@@ -175,6 +213,8 @@ class KeptShell {
   CTestHost host_;
   std::unique_ptr<Shell> shell_;
   std::vector<unsigned char> first_;
+  std::vector<unsigned char> standing_;
+  const std::vector<unsigned char>* offeredTo_ = &first_;
   bool touched_ = false;
 };
 

@@ -52,6 +52,8 @@ fuzz::ShellStart<Shell> KeptStart() {
   fuzz::ShellStart<Shell> start;
   start.started = [](Shell& shell) { Spectra(shell); };
   start.asStarted = [](Shell&) { return false; };
+  // A refused record is checked against the spectra as started.
+  start.alwaysAsStarted = true;
   return start;
 }
 
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzz::KeptPair<Shell> kept(KeptStart());
   if (!kept.shell.Import(data, size)) {
     fuzz::Require(Spectra(*kept.shell) == StartedSpectra(), "a refused record keeps the spectra");
-    fuzz::RequireSameRecord(Export(*kept.shell), kept.shell.First(), *kept.shell, "a refused record keeps the values");
+    fuzz::RequireSameRecord(Export(*kept.shell), kept.shell.OfferedTo(), *kept.shell, "a refused record keeps the values");
     return 0;
   }
   Shell& shell = *kept.shell;

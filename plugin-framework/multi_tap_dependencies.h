@@ -104,7 +104,8 @@ public:
     static const char* GetTapLabel(long tap);
 
 private:
-    void Sort();
+    bool Before(const TTapTime& a, const TTapTime& b) const;
+    void Reposition(long tap);
     void RebuildMenus();
     void ReturnTapToDefaults(long tap);
     long NearestActiveTap(double timeMs) const;

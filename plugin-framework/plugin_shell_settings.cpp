@@ -88,14 +88,11 @@ bool CPlugInShell::AcceptsSetting(const void* data, long size) {
 }
 
 bool CPlugInShell::ImportSetting(const void* data, long size, long flags) {
-    if (data == nullptr || size < kSettingHeaderSize || size > kSettingMaxSize) return false;
+    if (!IsWholeSettingRecord(data, size)) return false;
     const TSettingHeader raw = ReadSettingHeader(data);
     const unsigned char* record = static_cast<const unsigned char*>(data);
     std::vector<unsigned char> swapped;
     if (raw.byteOrderMarker != 0) {
-        if (__builtin_bswap32(raw.makerCode) != kSettingMakerCode ||
-            __builtin_bswap32(raw.totalLength) != static_cast<uint32_t>(size))
-            return false;
         try {
             swapped.assign(static_cast<size_t>(size), 0);
         } catch (const std::bad_alloc&) {
@@ -104,8 +101,6 @@ bool CPlugInShell::ImportSetting(const void* data, long size, long flags) {
         SwapSettingHeader(swapped.data(), data);
         SwapSettingValues(swapped.data(), data, size);
         record = swapped.data();
-    } else if (raw.makerCode != kSettingMakerCode || raw.totalLength != static_cast<uint32_t>(size)) {
-        return false;
     }
 
     const uint32_t savedMask = setMask_;

@@ -24,6 +24,15 @@ TSettingHeader ReadSettingHeader(const void* record) {
     return header;
 }
 
+bool IsWholeSettingRecord(const void* data, long size) {
+    if (data == nullptr || size < kSettingHeaderSize || size > kSettingMaxSize) return false;
+    const TSettingHeader header = ReadSettingHeader(data);
+    if (header.byteOrderMarker != 0)
+        return __builtin_bswap32(header.makerCode) == kSettingMakerCode &&
+               __builtin_bswap32(header.totalLength) == static_cast<uint32_t>(size);
+    return header.makerCode == kSettingMakerCode && header.totalLength == static_cast<uint32_t>(size);
+}
+
 void WriteSettingHeader(void* record, const TSettingHeader& header) { std::memcpy(record, &header, sizeof header); }
 
 void SwapSettingHeaderBytes(void* dst, const void* src) {

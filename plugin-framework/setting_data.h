@@ -40,6 +40,12 @@ void SwapSettingHeaderBytes(void* dst, const void* src);
 // Byte-swaps `words` 32-bit words from src into dst (which may be src).
 void SwapSettingWords(void* dst, const void* src, long words);
 
+// Whether `size` bytes hold a record as a whole: at least a header and at
+// most kSettingMaxSize, with the maker's code and a total length of exactly
+// `size` in the order its marker names. Anything else is refused before a
+// plug-in reads a value.
+bool IsWholeSettingRecord(const void* data, long size);
+
 // The value in slot `slot` of a record in this machine's order; the caller
 // has checked that the record holds that slot.
 float SettingSlotValue(const void* record, long slot);

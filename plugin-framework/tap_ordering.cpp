@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "plugin-framework/controller.h"
 #include "plugin-framework/menu_controllers.h"
@@ -87,13 +88,27 @@ CDEPTapOrdering::CDEPTapOrdering(CPlugInShell* shell, std::function<bool()> isRe
 long CDEPTapOrdering::GetRank(long tap) const { return tap >= 0 && tap < kTaps ? rank_[tap] : -1; }
 
 // Active taps first, by time, equal times in tap order; inactive taps last.
-void CDEPTapOrdering::Sort() {
-    std::stable_sort(table_.begin(), table_.end(), [this](const TTapTime& a, const TTapTime& b) {
-        if (active_[a.tap] != active_[b.tap]) return active_[a.tap];
-        if (a.timeMs != b.timeMs) return a.timeMs < b.timeMs;
-        return a.tap < b.tap;
-    });
-    for (long position = 0; position < kTaps; ++position) rank_[table_[position].tap] = position;
+bool CDEPTapOrdering::Before(const TTapTime& a, const TTapTime& b) const {
+    if (active_[a.tap] != active_[b.tap]) return active_[a.tap];
+    if (a.timeMs != b.timeMs) return a.timeMs < b.timeMs;
+    return a.tap < b.tap;
+}
+
+// The table is in order but for `tap`'s entry, which moves to its place.
+// No two taps are equal in the order, so this is the table a full sort
+// would give; a setting read turns every tap on or off one by one, and each
+// change costs a pass over the taps it passes rather than a sort.
+void CDEPTapOrdering::Reposition(long tap) {
+    long at = rank_[tap];
+    for (; at > 0 && Before(table_[at], table_[at - 1]); --at) {
+        std::swap(table_[at], table_[at - 1]);
+        rank_[table_[at].tap] = at;
+    }
+    for (; at + 1 < kTaps && Before(table_[at + 1], table_[at]); ++at) {
+        std::swap(table_[at], table_[at + 1]);
+        rank_[table_[at].tap] = at;
+    }
+    rank_[tap] = at;
 }
 
 void CDEPTapOrdering::AfterChange(long index, long, long reason) {
@@ -119,7 +134,7 @@ void CDEPTapOrdering::AfterChange(long index, long, long reason) {
     active_[tap] = nowActive;
     activeCount_ += (nowActive ? 1 : 0) - (wasActive ? 1 : 0);
     table_[rank_[tap]].timeMs = nowActive ? times_[tap]->GetValue() : 0.0;
-    Sort();
+    Reposition(tap);
 
     const bool switchedOn = nowActive && !wasActive;
     const bool switchedOff = wasActive && !nowActive;

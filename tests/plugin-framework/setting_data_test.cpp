@@ -136,54 +136,61 @@ TEST_F(SettingTest, DamagedRecordsAreRefusedAndChangeNothing) {
     shell.SetModified(true);
     const std::vector<long> before = Steps();
     const RecordSpec good{.totalLength = 40, .count = 4, .values = {7.0f, 13.0f, 0.5f}};
+    // `whole`: the record passes the framework's own check, and only the
+    // plug-in's reader refuses it.
     struct Case {
         std::string label;
         Bytes record;
         long size;
+        bool whole;
     };
     std::vector<Case> cases;
-    auto add = [&](std::string label, RecordSpec spec) {
+    auto add = [&](std::string label, RecordSpec spec, bool whole) {
         Bytes record = MakeRecord(spec);
         const long size = static_cast<long>(record.size());
-        cases.push_back({std::move(label), std::move(record), size});
+        cases.push_back({std::move(label), std::move(record), size, whole});
     };
     RecordSpec s = good;
     s.maker = 0x41424344;
-    add("maker", s);
+    add("maker", s, false);
     s = good;
     s.tag = 0x41424344;
-    add("tag", s);
+    add("tag", s, true);
     s = good;
     s.id = 999;
-    add("plug-in ID", s);
+    add("plug-in ID", s, true);
     s = good;
     s.version = 2;
-    add("version", s);
+    add("version", s, true);
     s = good;
     s.totalLength = 44;
-    add("length differs from size", s);
+    add("length differs from size", s, false);
     s = good;
     s.count = 1000;
-    add("count beyond the record", s);
+    add("count beyond the record", s, true);
     s = good;
     s.count = -5;
-    add("negative count", s);
+    add("negative count", s, true);
     Bytes truncated = MakeRecord(good);
-    cases.push_back({"shorter than a header", Bytes(truncated.begin(), truncated.begin() + 10), 10});
+    cases.push_back({"shorter than a header", Bytes(truncated.begin(), truncated.begin() + 10), 10, false});
     Bytes foreign = Foreign(MakeRecord(good));
     foreign[3] = 0x7F;  // total length in the foreign order no longer matches
-    cases.push_back({"foreign length", foreign, 40});
+    cases.push_back({"foreign length", foreign, 40, false});
     Bytes huge(kSettingMaxSize + 4, 0);
     const Bytes head = MakeRecord({.totalLength = static_cast<uint32_t>(huge.size()), .count = 4, .values = {1, 1, 1}});
     std::copy(head.begin(), head.end(), huge.begin());
-    cases.push_back({"above one megabyte", huge, static_cast<long>(huge.size())});
+    cases.push_back({"above one megabyte", huge, static_cast<long>(huge.size()), false});
 
     for (const Case& c : cases) {
+        EXPECT_EQ(IsWholeSettingRecord(c.record.data(), c.size), c.whole) << c.label;
         EXPECT_FALSE(shell.ImportSetting(c.record.data(), c.size, 0)) << c.label;
         EXPECT_EQ(Steps(), before) << c.label;
         EXPECT_TRUE(shell.IsModified()) << c.label;
     }
     EXPECT_FALSE(shell.ImportSetting(nullptr, 40, 0));
+    EXPECT_FALSE(IsWholeSettingRecord(nullptr, 40));
+    EXPECT_TRUE(IsWholeSettingRecord(MakeRecord(good).data(), 40));
+    EXPECT_TRUE(IsWholeSettingRecord(Foreign(MakeRecord(good)).data(), 40));
 }
 
 TEST(SettingVariants, SubIdAndFixedParametersAreChecked) {

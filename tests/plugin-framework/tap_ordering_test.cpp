@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "plugin-framework/multi_tap_dependencies.h"
 #include "tests/plugin-framework/multi_tap_test_shell.h"
@@ -120,6 +124,36 @@ TEST_F(TapOrderingTest, TimeChangesReorderAndMoveTheTail) {
     EXPECT_EQ(m.shell.GetTailLength(), TailFrames(350.0));
     m.At(multitap::kFeedbackSwitch)->SetStep(1, kReasonRestore, nullptr);
     EXPECT_EQ(m.shell.GetTailLength(), 2147483647L);
+}
+
+// Taps switched on and off and moved in any order, with many equal times:
+// after every change the table holds the active taps by time, equal times in
+// tap order, then the others in tap order, and each tap's rank is its place.
+TEST_F(TapOrderingTest, EveryChangeLeavesTheTableInOrder) {
+    std::mt19937 random(7);
+    const float times[] = {0.0f, 100.0f, 100.0f, 250.0f, 400.0f, 1000.0f};
+    for (int change = 0; change < 600; ++change) {
+        const long tap = static_cast<long>(random() % multitap::kTapCount);
+        if (random() % 3 == 0) Remove(tap);
+        else Place(tap, times[random() % std::size(times)]);
+
+        std::vector<std::pair<double, long>> active;
+        std::vector<long> expected;
+        for (long t = 0; t < multitap::kTapCount; ++t) {
+            if (m.Block(t, kActivityOffset)->GetStep() > 0) active.push_back({m.Block(t, kTimeOffset)->GetValue(), t});
+        }
+        std::sort(active.begin(), active.end());
+        for (const auto& entry : active) expected.push_back(entry.second);
+        for (long t = 0; t < multitap::kTapCount; ++t)
+            if (m.Block(t, kActivityOffset)->GetStep() == 0) expected.push_back(t);
+
+        ASSERT_EQ(ordering->GetActiveCount(), static_cast<long>(active.size())) << change;
+        for (long position = 0; position < multitap::kTapCount; ++position) {
+            const long at = expected[static_cast<size_t>(position)];
+            ASSERT_EQ(ordering->GetTable()[static_cast<size_t>(position)].tap, at) << change << " at " << position;
+            ASSERT_EQ(ordering->GetRank(at), position) << change;
+        }
+    }
 }
 
 TEST_F(TapOrderingTest, RemovingATapMovesDisplayAndFeedbackAndResetsTheTap) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -40,6 +41,12 @@ constexpr long kFixedSettingSize = kValuesOffset + 4 * kGlobalValueCount + kInfo
 constexpr uint32_t kInfoTag = MakeFourCharCode('I', 'n', 'f', 'o');
 constexpr long kTapDependentGlobals[] = {6, 7, 12, 13, 14, 15};
 constexpr long kEmptyOffsets[] = {10, 11, 13, 21, 22, 23, 24};
+// The same offsets as bits: every controller lookup asks for them.
+constexpr uint32_t kEmptyOffsetBits = [] {
+    uint32_t bits = 0;
+    for (long offset : kEmptyOffsets) bits |= uint32_t{1} << offset;
+    return bits;
+}();
 constexpr double kDefaultPanRadius = 70.0;
 constexpr long kFirstBalanceRadius = 33;
 
@@ -105,7 +112,7 @@ bool CMultiTapDelayShell::IsGap(long index) const {
     if (index == kDiversity) return !HasDiversity();
     if (index >= 25 && index < 700) {
         const long offset = (index - 25) % 25;
-        return std::find(std::begin(kEmptyOffsets), std::end(kEmptyOffsets), offset) != std::end(kEmptyOffsets);
+        return (kEmptyOffsetBits >> offset) & 1u;
     }
     return false;
 }
