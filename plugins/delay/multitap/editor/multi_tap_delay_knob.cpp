@@ -1,7 +1,5 @@
 #include "plugins/delay/multitap/editor/multi_tap_delay_knob.h"
 
-#include <cmath>
-
 #include "toolkit/editors/knobs/thumb_tile.h"
 #include "toolkit/views/controls/control_look.h"
 
@@ -27,14 +25,7 @@ GControl::GHotSpot GMultiTapDelayKnob::HitTestHotSpot(const Point& point) {
         SetDragOffset({point.x - thumb.x, point.y - thumb.y});
         return {kThumbPart, 0};
     }
-    const Point centre = GetCenter(0);
-    const float distance = std::hypot(point.x - centre.x, point.y - centre.y);
-    if (distance <= GetInnerRadius(0)) {
-        SetDragOffset({point.x - centre.x, point.y - centre.y});
-        return {kVerticalPart, 0};
-    }
-    if (distance <= GetOuterRadius(0)) return {kRingPart, 0};
-    return {0, 0};
+    return HitTestAroundCentre(point);
 }
 
 void GMultiTapDelayKnob::Draw(GPort* port) {
