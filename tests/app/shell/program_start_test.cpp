@@ -2,8 +2,9 @@
 // it starts, opens the document named on its command line in its document
 // window (a picture of the screen is kept), hands a second
 // start's request to the running instance, quits in order on SIGTERM and
-// leaves no process behind; a SIGTERM while the first start's alert about a
-// plug-in that fails validation is up ends it just as cleanly.
+// leaves no process behind; the first start's alert about a plug-in that
+// fails validation shows drawn over the splash, and a SIGTERM while it is
+// up ends the program just as cleanly.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -120,17 +123,58 @@ std::optional<ScreenPicture> windowOf(pid_t program, const std::string& title, c
   return readXwd(std::string((std::istreambuf_iterator<char>(file)), {}));
 }
 
-// Whether a modal window (an alert) shows on the display the program runs
-// on, as the window manager is told of it.
-bool modalWindowShows(pid_t program) {
+struct ScreenArea {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Where a modal window (an alert) shows on the display the program runs
+// on, as the window manager is told of it; nothing while none shows.
+std::optional<ScreenArea> modalWindowArea(pid_t program, const fs::path& scratch) {
   const std::string display = environmentOf(program, "DISPLAY");
   const std::string authority = environmentOf(program, "XAUTHORITY");
-  if (display.empty()) return false;
-  const std::string command = "export DISPLAY='" + display + "' XAUTHORITY='" + authority +
-                              "'; for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do "
-                              "xprop -id $id _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MODAL && "
-                              "xwininfo -id $id 2>/dev/null | grep -q IsViewable && exit 0; done; exit 1";
-  return std::system(command.c_str()) == 0;
+  if (display.empty()) return std::nullopt;
+  const fs::path found = scratch / "modal-window.txt";
+  const std::string command =
+      "export DISPLAY='" + display + "' XAUTHORITY='" + authority +
+      "'; for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do "
+      "xprop -id $id _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MODAL || continue; "
+      "xwininfo -id $id 2>/dev/null > '" + found.string() + "'; grep -q IsViewable '" + found.string() +
+      "' && exit 0; done; exit 1";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  std::ifstream file(found);
+  ScreenArea area;
+  for (std::string line; std::getline(file, line);) {
+    auto number = [&](const char* label, int* value) {
+      if (const size_t at = line.find(label); at != std::string::npos) *value = std::atoi(line.c_str() + at + std::strlen(label));
+    };
+    number("Absolute upper-left X:", &area.x);
+    number("Absolute upper-left Y:", &area.y);
+    number("Width:", &area.width);
+    number("Height:", &area.height);
+  }
+  if (area.width <= 0 || area.height <= 0) return std::nullopt;
+  return area;
+}
+
+// An area of the display the program runs on, as the screen shows it. It
+// is read as a screen recorder reads it: xwd gives a dialog tied to
+// another window as black on the virtual display even once it is drawn.
+std::optional<ScreenPicture> screenAreaOf(pid_t program, const ScreenArea& area, const fs::path& scratch) {
+  const std::string display = environmentOf(program, "DISPLAY");
+  const std::string authority = environmentOf(program, "XAUTHORITY");
+  if (display.empty()) return std::nullopt;
+  const fs::path dump = scratch / "screen-area.rgba";
+  const std::string command = "DISPLAY='" + display + "' XAUTHORITY='" + authority +
+                              "' ffmpeg -loglevel error -y -f x11grab -draw_mouse 0 -video_size " +
+                              std::to_string(area.width) + "x" + std::to_string(area.height) + " -i '" + display +
+                              "+" + std::to_string(area.x) + "," + std::to_string(area.y) +
+                              "' -frames:v 1 -f rawvideo -pix_fmt rgba '" + dump.string() + "' </dev/null 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  std::ifstream file(dump, std::ios::binary);
+  ScreenPicture picture{area.width, area.height, {}};
+  picture.rgba.assign(std::istreambuf_iterator<char>(file), {});
+  if (picture.rgba.size() != static_cast<size_t>(area.width) * area.height * 4) return std::nullopt;
+  return picture;
 }
 
 // What a crash or a sanitizer leaves in a log.
@@ -314,21 +358,47 @@ TEST_F(ProgramStartTest, StartsWithoutSoundOpensTheDocumentAndQuitsCleanlyOnSigt
 }
 
 // The first start in a fresh home with a plug-in installed that fails
-// validation stops at its alert over the splash; a quit asked for there is
-// no failure: the program ends with status 0, without a crash, leaving no
-// process behind.
-TEST_F(ProgramStartTest, QuitsCleanlyOnSigtermWhileTheFirstStartsPlugInAlertIsUp) {
+// validation stops at its alert over the splash, drawn as the screen shows
+// it (a picture is kept); a quit asked for there is no failure: the program
+// ends with status 0, without a crash, leaving no process behind.
+TEST_F(ProgramStartTest, TheFirstStartsPlugInAlertIsDrawnAndASigtermThereQuitsCleanly) {
   const fs::path plugins = folder / "plugins";
   fs::copy(fs::path(SENVOLA_BINARY_DIR) / "test-lv2", plugins, fs::copy_options::recursive);
   setProgramVariable("LV2_PATH", plugins.string());
   ASSERT_TRUE(fs::exists("/usr/bin/xwininfo") && fs::exists("/usr/bin/xprop"))
       << "xwininfo or xprop is missing: install the Debian package x11-utils";
+  ASSERT_TRUE(fs::exists("/usr/bin/ffmpeg")) << "ffmpeg is missing: install the Debian package ffmpeg";
 
   const pid_t wrapper = startFirstInstance({});
   ASSERT_GT(wrapper, 0) << "the program did not start";
   pid_t program = -1, server = -1;
   ASSERT_TRUE(findChildren(wrapper, &program, &server));
-  ASSERT_TRUE(waitFor([&] { return modalWindowShows(program); }, 90s)) << "the plug-in alert did not show";
+  std::optional<ScreenArea> alert;
+  ASSERT_TRUE(waitFor([&] { return (alert = modalWindowArea(program, folder)).has_value(); }, 90s))
+      << "the plug-in alert did not show";
+
+  // Drawn: its text, icon and buttons, nothing left black, the splash's
+  // picture around it. The box may still take its final size after it is
+  // first mapped, so its place is read again with each look.
+  std::optional<ScreenPicture> screen;
+  EXPECT_TRUE(waitFor(
+      [&] {
+        if (const auto now = modalWindowArea(program, folder)) alert = now;
+        screen = screenAreaOf(program, *alert, folder);
+        return screen && colourCount(*screen) > 40 && blackShare(*screen) < 0.02;
+      },
+      30s))
+      << "the alert shows undrawn: " << (screen ? colourCount(*screen) : 0) << " colours, "
+      << (screen ? blackShare(*screen) : 1.0) << " of it black";
+  const ScreenArea around{std::max(0, alert->x - 200), std::max(0, alert->y - 60), alert->width + 400,
+                          alert->height + 120};
+  if (const auto both = screenAreaOf(program, around, folder)) {
+    const fs::path shots = fs::path(SENVOLA_BINARY_DIR) / "test-output" / "app_shell_tests";
+    fs::create_directories(shots);
+    EXPECT_TRUE(platform::appkit::Image::fromRGBA(both->width, both->height, both->rgba.data(),
+                                                  static_cast<size_t>(both->width) * 4)
+                    .savePNG(shots / "program-first-start-alert.png"));
+  }
 
   ASSERT_EQ(::kill(program, SIGTERM), 0);
   EXPECT_EQ(waitForExit(wrapper, 60s), 0);
