@@ -12,7 +12,7 @@ constexpr const char* kBundleEntity = "PLVBundleListingEntity";
 constexpr const char* kPlugInEntity = "PLVListedPlugInEntity";
 // Raised whenever the reading of a folder changes what it lists, so that
 // listings made by an older reading are read again.
-constexpr std::int64_t kListingFormat = 1;
+constexpr std::int64_t kListingFormat = 2;
 
 class PLVBundleRow : public cd::ManagedObject {};
 class PLVPlugInRow : public cd::ManagedObject {};

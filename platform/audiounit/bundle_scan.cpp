@@ -100,10 +100,11 @@ bool isOfClass(LilvWorld* world, const LilvPlugin* plugin, const char* term) {
   return found;
 }
 
+// What takes audio in and gives audio out is an effect, whatever class it
+// states: a spatial plug-in (stereo width, balance) or a mixer (a
+// crossfade) goes in a chain of effects like any other.
 FourCharCode typeFor(LilvWorld* world, const LilvPlugin* plugin, const PortCounts& ports) {
   if (isOfClass(world, plugin, "InstrumentPlugin")) return fourCharCode("aumu");
-  if (isOfClass(world, plugin, "MixerPlugin")) return fourCharCode("aumx");
-  if (isOfClass(world, plugin, "SpatialPlugin")) return fourCharCode("aupn");
   if (ports.audioIn == 0) return ports.midiIn ? fourCharCode("aumu") : fourCharCode("augn");
   return ports.midiIn ? fourCharCode("aumf") : fourCharCode("aufx");
 }

@@ -284,4 +284,56 @@ TEST_F(BundleListingTest, MakingAPlugInWhoseStoredListingIsOutOfDateRefusesWildP
   EXPECT_NE(error.find("port past its number of ports"), std::string::npos) << error;
 }
 
+// What a plug-in is listed as follows its ports: one that takes audio and
+// gives audio is an effect, whatever class it states, so that spatial and
+// mixer plug-ins are offered in a chain as every other effect is.
+TEST_F(BundleListingTest, APlugInThatTakesAndGivesAudioIsListedAsAnEffectWhateverItsClass) {
+  struct Case {
+    const char* name;
+    const char* classes;
+    int audioIn, audioOut;
+    bool midiIn;
+    au::FourCharCode type;
+  };
+  const Case cases[] = {
+      {"Width", "lv2:SpatialPlugin", 2, 2, false, au::fourCharCode("aufx")},
+      {"Mono Spread", "lv2:SpatialPlugin", 1, 2, false, au::fourCharCode("aufx")},
+      {"Crossfade", "lv2:MixerPlugin", 4, 2, false, au::fourCharCode("aufx")},
+      {"Keyed Balance", "lv2:SpatialPlugin", 2, 2, true, au::fourCharCode("aumf")},
+      {"Plain Delay", "lv2:DelayPlugin", 1, 1, false, au::fourCharCode("aufx")},
+      {"Organ", "lv2:InstrumentPlugin", 0, 2, true, au::fourCharCode("aumu")},
+      {"Sampler With Input", "lv2:InstrumentPlugin", 2, 2, true, au::fourCharCode("aumu")},
+      {"Sine", "lv2:OscillatorPlugin", 0, 1, false, au::fourCharCode("augn")},
+      {"Mixer Of Nothing", "lv2:MixerPlugin", 0, 2, false, au::fourCharCode("augn")},
+  };
+  const fs::path bundle = dir_ / "classes.lv2";
+  fs::create_directories(bundle);
+  std::string manifest =
+      "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+      "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n@prefix midi: <http://lv2plug.in/ns/ext/midi#> .\n";
+  int n = 0;
+  for (const Case& c : cases) {
+    manifest += "<urn:senvola:test:class-" + std::to_string(n++) + "> a lv2:Plugin , " + c.classes +
+                " ; lv2:binary <missing.so> ; doap:name \"" + c.name + "\" ;\n    lv2:port ";
+    int index = 0;
+    auto port = [&](const std::string& kinds, const std::string& extra) {
+      if (index) manifest += " ,\n      ";
+      manifest += "[ a " + kinds + " ; lv2:index " + std::to_string(index) + " ; lv2:symbol \"p" +
+                  std::to_string(index) + "\" ; lv2:name \"P" + std::to_string(index) + "\"" + extra + " ]";
+      ++index;
+    };
+    for (int i = 0; i < c.audioIn; ++i) port("lv2:AudioPort , lv2:InputPort", "");
+    for (int i = 0; i < c.audioOut; ++i) port("lv2:AudioPort , lv2:OutputPort", "");
+    if (c.midiIn) port("atom:AtomPort , lv2:InputPort", " ; atom:bufferType atom:Sequence ; atom:supports midi:MidiEvent");
+    manifest += " .\n";
+  }
+  writeText(bundle / "manifest.ttl", manifest);
+  au::reloadComponents();
+  const auto found = listed();
+  for (const Case& c : cases) {
+    ASSERT_TRUE(found.count(c.name)) << c.name << " is not listed";
+    EXPECT_EQ(found.at(c.name).type, c.type) << c.name;
+  }
+}
+
 }  // namespace
