@@ -5,7 +5,8 @@ unity files do: files that keep to their own names compare equal although
 their string and constant pools are laid out differently and an inline
 function loses a cleanup where the unit knows its callee cannot throw; a
 later file that silently picks an earlier file's internal helper or constant
-is named. Input that is not an object file is refused."""
+is named. The build trees' own paths count only until the check is told them.
+Input that is not an object file is refused."""
 import os
 import shutil
 import subprocess
@@ -77,8 +78,10 @@ double softer(double x) { return x * kGain; }
 '''
 
 
-def compile_library(root, files):
-    """Writes files, compiles each .cpp alone and all in order in one unity file: (plain, unity) folders."""
+def compile_library(root, files, data_dir=False):
+    """Writes files, compiles each .cpp alone and all in order in one unity file: (plain, unity) folders.
+
+    With data_dir, each build is told its own folder as DATA_DIR, as a build tree's path is baked in."""
     for name, text in files.items():
         with open(os.path.join(root, name), 'w') as out:
             out.write(text)
@@ -87,20 +90,21 @@ def compile_library(root, files):
     os.makedirs(plain)
     os.makedirs(unity)
     for source in sources:
-        compile_one(source, os.path.join(plain, os.path.basename(source) + '.o'))
+        compile_one(source, os.path.join(plain, os.path.basename(source) + '.o'), data_dir and plain)
     unity_source = os.path.join(root, 'unity_0_cxx.cxx')
     with open(unity_source, 'w') as out:
         out.write('/* generated */\n' + ''.join(f'\n#include "{s}"\n' for s in sources))
-    compile_one(unity_source, os.path.join(unity, 'unity_0_cxx.cxx.o'))
+    compile_one(unity_source, os.path.join(unity, 'unity_0_cxx.cxx.o'), data_dir and unity)
     return plain, unity
 
 
-def compile_one(source, obj):
-    subprocess.run(['g++', *FLAGS, source, '-o', obj], check=True)
+def compile_one(source, obj, data_dir=None):
+    defines = [f'-DDATA_DIR="{data_dir}"'] if data_dir else []
+    subprocess.run(['g++', *FLAGS, *defines, source, '-o', obj], check=True)
 
 
-def compare(plain, unity):
-    arguments = [sys.executable, CHECK, '--plain', *plain, '--unity', *unity]
+def compare(plain, unity, *options):
+    arguments = [sys.executable, CHECK, '--plain', *plain, '--unity', *unity, *options]
     return subprocess.run(arguments, capture_output=True, text=True)
 
 
@@ -135,6 +139,16 @@ class UnityCheck(unittest.TestCase):
             self.assertEqual(result.returncode, 1, result.stdout)
             self.assertRegex(result.stdout, r'(?m)^audio::softer\(double\): ')
             self.assertNotRegex(result.stdout, r'(?m)^audio::louder\(double\):')
+
+    def test_paths_into_the_build_trees_are_read_alike_only_when_asked(self):
+        source = 'const char* dataFile() { return DATA_DIR "/presets.plist"; }\n'
+        with tempfile.TemporaryDirectory() as root:
+            plain, unity = compile_library(root, {'a.cpp': source}, data_dir=True)
+            result = compare([plain], [unity])
+            self.assertEqual(result.returncode, 1, result.stdout)
+            self.assertIn('dataFile(): at offset', result.stdout)
+            result = compare([plain], [unity], '--build-dirs', plain, unity)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
     def test_input_that_is_not_an_object_is_refused(self):
         with tempfile.TemporaryDirectory() as root:

@@ -27,10 +27,12 @@ What legitimately differs between units is left out or matched loosely:
 - the order of thunks in a function's section, C1/C2 and D1/D2 aliases that
   one unit emits as one section and another apart, gcc's numbering of
   unnamed types, calls through @PLT or not.
-Paths and __DATE__/__TIME__ baked into the code differ between two build
-trees and are reported like any other difference.
+Paths into the build tree baked into strings differ between the two trees:
+--build-dirs PLAIN UNITY reads the unity tree's path as the plain one's.
+__DATE__ and __TIME__ differ too and are reported like any other difference.
 """
 import argparse
+import os
 import re
 import shutil
 import subprocess
@@ -53,7 +55,8 @@ UNNAMED_TYPE = re.compile(r'\d+\._anon_\d+')
 
 
 class Build:
-    def __init__(self):
+    def __init__(self, build_dir=None):
+        self.build_dir = build_dir
         self.entities = {}
         # For each name, the other names of the sections it was emitted in (C1 beside C2),
         # and the names that were also emitted alone.
@@ -67,7 +70,7 @@ class Build:
         self.objects += 1
         for item in obj.sections + obj.symbols:
             item.name = UNNAMED_TYPE.sub('._anon_', item.name)
-        normalizer = Normalizer(obj)
+        normalizer = Normalizer(obj, self.build_dir)
         sections = [(i, s, entity_name(s)) for i, s in enumerate(obj.sections)]
         sections = [(i, s, n) for i, s, n in sections if n is not None and not IGNORED_SECTIONS.match(s.name)]
         aliases, tables = {}, {}
@@ -125,8 +128,8 @@ def entity_name_of(section_name):
     return None
 
 
-def load(paths):
-    build = Build()
+def load(paths, build_dir=None):
+    build = Build(build_dir)
     for label, blob in object_blobs(paths):
         build.add(ElfObject(label, blob))
     if build.objects == 0:
@@ -242,9 +245,12 @@ def main(argv):
     parser = argparse.ArgumentParser(description='Compare plain and unity object code.')
     parser.add_argument('--plain', nargs='+', required=True, help='folders or .o/.a files of the plain build')
     parser.add_argument('--unity', nargs='+', required=True, help='folders or .o/.a files of the unity build')
+    parser.add_argument('--build-dirs', nargs=2, metavar=('PLAIN', 'UNITY'),
+                        help='the two build trees: paths into the unity tree baked into data read as the plain one')
     arguments = parser.parse_args(argv)
     try:
-        plain, unity = load(arguments.plain), load(arguments.unity)
+        build_dir = tuple(os.fsencode(d) for d in reversed(arguments.build_dirs)) if arguments.build_dirs else None
+        plain, unity = load(arguments.plain), load(arguments.unity, build_dir)
     except BadInput as error:
         print(f'compare_objects: {error}', file=sys.stderr)
         return 2

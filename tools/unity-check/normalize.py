@@ -53,8 +53,10 @@ def entity_name(section):
 class Normalizer:
     """Makes an object's sections and references independent of label numbers and pool order."""
 
-    def __init__(self, obj):
+    def __init__(self, obj, build_dir=None):
+        """build_dir: (this tree's folder, the other tree's), as bytes, to read the one as the other."""
         self.obj = obj
+        self.build_dir = build_dir
         self.problems = []
         self._boundaries = None
         self._named = None
@@ -67,7 +69,11 @@ class Normalizer:
         references = self._references(index, 0, end)
         if not section.flags & SHF_EXECINSTR:
             references = labels_by_rank(references, '.text.' + entity_name(section))
-        return Copy(section.data[:end], section.align, references, pads)
+        body = section.data[:end] if section.flags & SHF_EXECINSTR else self._text(section.data[:end])
+        return Copy(body, section.align, references, pads)
+
+    def _text(self, data):
+        return data.replace(*self.build_dir) if self.build_dir else data
 
     def thunks(self, index):
         """(name, copy) of the thunks gcc appends to a function's section, in an order of its own.
@@ -145,7 +151,7 @@ class Normalizer:
         if section.kind == SHT_NOBITS or not 0 <= offset < section.size:
             return self._unnormalized(section, offset, 'points outside its section\'s bytes')
         if section.flags & SHF_MERGE and section.flags & SHF_STRINGS:
-            return ('string', merged_string(section, offset))
+            return ('string', self._text(merged_string(section, offset)))
         if section.flags & SHF_MERGE and section.entsize:
             return ('constant', section.data[offset:offset + section.entsize])
         if depth >= MAX_DEPTH:
@@ -163,7 +169,7 @@ class Normalizer:
             data = data.rstrip(b'\0')  # alignment padding before the next entry
         inner = tuple((o - offset, kind, self.target(index, kind, sym, addend, depth + 1))
                       for o, kind, sym, addend in self._sorted(index) if offset <= o < offset + len(data))
-        return ('region', section.name, data, inner)
+        return ('region', section.name, self._text(data), inner)
 
     def _unnormalized(self, section, offset, why):
         self.problems.append(f'{self.obj.label}: a reference to {section.name}+{offset:#x} {why}')
