@@ -40,7 +40,7 @@ import sys
 
 import cleanups
 from elf_objects import SHF_EXECINSTR, BadInput, ElfObject, object_blobs
-from normalize import ENTITY_PREFIXES, IGNORED_SECTIONS, Normalizer, entity_name
+from normalize import ENTITY_PREFIXES, IGNORED_SECTIONS, NUMBERED_CONSTANT, Normalizer, entity_name
 
 # Functions that exist once per translation unit: the static and thread-local initializers.
 PER_UNIT_FUNCTIONS = re.compile(r'^(_GLOBAL__sub_[ID]_|_GLOBAL__[ID]_|_Z\d+__static_initialization_'
@@ -72,7 +72,8 @@ class Build:
             item.name = UNNAMED_TYPE.sub('._anon_', item.name)
         normalizer = Normalizer(obj, self.build_dir)
         sections = [(i, s, entity_name(s)) for i, s in enumerate(obj.sections)]
-        sections = [(i, s, n) for i, s, n in sections if n is not None and not IGNORED_SECTIONS.match(s.name)]
+        sections = [(i, s, n) for i, s, n in sections
+                    if n is not None and not IGNORED_SECTIONS.match(s.name) and not NUMBERED_CONSTANT.match(n)]
         aliases, tables = {}, {}
         for index, section, name in sections:
             aliases.setdefault(name, set()).update(normalizer.names_at(index, 0))
@@ -201,6 +202,8 @@ def describe(target):
         return label(target[1]) + (f'{target[2]:+#x}' if target[2] not in (0, -4) else '')
     if kind in ('string', 'constant'):
         return f'{kind} {target[1]!r}'
+    if kind == 'constant object':
+        return f'constant object of bytes {target[2]!r}' + (f'{target[1]:+#x}' if target[1] else '')
     if kind == 'label':
         return f'label {target[2]} of {label(target[1])}'
     if kind == 'region':

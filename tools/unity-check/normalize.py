@@ -36,6 +36,8 @@ ENTITY_PREFIXES = ('.text.unlikely.', '.text.startup.', '.text.hot.', '.text.exi
 # The personality pointer exists in a unit only if one of its functions has an exception table.
 IGNORED_SECTIONS = re.compile(r'^(\.eh_frame|\.note\..*|\.comment|\.group|\.debug.*|'
                               r'\.init_array.*|\.fini_array.*|\.data\.rel\.local\.DW\.ref\..*)$')
+# gcc's own constant objects (initializer lists' arrays), numbered across the unit.
+NUMBERED_CONSTANT = re.compile(r'^C\.\d+\.\d+$')
 # A nested reference deeper than this is named by place, not followed further.
 MAX_DEPTH = 4
 
@@ -119,9 +121,20 @@ class Normalizer:
             return ('symbol', symbol.name, addend)
         section = self.obj.sections[symbol.shndx]
         offset = self._referenced_offset(from_index, kind, symbol, addend)
+        if NUMBERED_CONSTANT.match(entity_name(section) or ''):
+            return self._numbered_constant(symbol.shndx, symbol.value + addend, depth)
         if entity_name(section) is not None:
             return self._entity_target(symbol.shndx, offset, symbol.value + addend)
         return self._pool_entry(symbol.shndx, offset, depth)
+
+    def _numbered_constant(self, index, value, depth):
+        """A constant object gcc numbers across its unit (C.90.0), by what it holds."""
+        section = self.obj.sections[index]
+        if depth >= MAX_DEPTH:
+            return self._unnormalized(section, value, 'is nested too deep to follow')
+        inner = tuple((o, kind, self.target(index, kind, sym, addend, depth + 1))
+                      for o, kind, sym, addend in self._sorted(index))
+        return ('constant object', value, section.data, inner)
 
     def _entity_target(self, index, offset, value):
         """By the name defined where the reference lands: aliases (C1/C2) name one section."""
@@ -202,9 +215,11 @@ def merged_string(section, offset):
 
 
 def whole_string(data, offset, end):
-    """A text cut short by a reference into its middle ("text" + 6), read up to its NUL."""
+    """A text cut short by a reference into its middle ("text" + 6), read up to its NUL.
+
+    An aligned slot of 4, 8 or 16 bytes is a number, whose bytes may well read as text."""
     nul = data.find(b'\0', end)
-    if nul < 0:
+    if nul < 0 or offset % 4 == 0 and end - offset in (4, 8, 16):
         return None
     try:
         text = data[offset:nul].decode('utf-8')
