@@ -7,6 +7,17 @@
 # Headers are included by their path from the top of the tree
 # ("engine/files/sector_cache.h"), so every target sees the source root.
 
+# Unity builds: a library's or test program's files are compiled a batch at a
+# time, one translation unit each, so that the project and Qt headers they
+# share are parsed once per batch rather than once per file. A file that
+# cannot share a unit with others (it defines a macro, or a name with internal
+# linkage that another file of its target defines or calls too) says so with
+# the source property SKIP_UNITY_BUILD_INCLUSION, with its reason beside it.
+# tools/unity-check/run shows that a library means the same either way.
+option(SENVOLA_UNITY_BUILD "Compile the libraries' and test programs' files in batches (unity build)" ON)
+set(SENVOLA_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING
+    "How many files one unity batch holds at most")
+
 function(senvola_add_library target)
   cmake_parse_arguments(ARG "SHARED" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   if(ARG_SHARED)
@@ -16,6 +27,10 @@ function(senvola_add_library target)
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPS})
+  if(SENVOLA_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${SENVOLA_UNITY_BUILD_BATCH_SIZE})
+  endif()
 endfunction()
 
 function(senvola_add_test target)

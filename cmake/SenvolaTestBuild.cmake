@@ -21,15 +21,9 @@ set(SENVOLA_TEST_COMPILE_OPTIONS "-O0 ${_senvola_test_debug}" CACHE STRING
     "Options the test code (not the libraries it tests) is compiled with")
 separate_arguments(_senvola_test_options UNIX_COMMAND "${SENVOLA_TEST_COMPILE_OPTIONS}")
 option(SENVOLA_TEST_PCH "Precompile the test framework headers for the test programs" ON)
-# Unity builds: a test program's files are compiled a batch at a time, one
-# translation unit each, so that the project headers they share are parsed
-# and the test framework's templates instantiated once per batch rather than
-# once per file. A file that cannot share a unit with others (it defines a
-# macro or a name that would reach the files after it) says so with the
-# source property SKIP_UNITY_BUILD_INCLUSION.
-option(SENVOLA_UNITY_BUILD "Compile the test programs' files in batches (unity build)" ON)
-set(SENVOLA_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING
-    "How many test files one unity batch holds at most")
+# Test programs are unity builds too (SENVOLA_UNITY_BUILD, in
+# SenvolaTargets.cmake), so that the test framework's templates are also
+# instantiated once per batch.
 # A tree that runs only some of the tests (the concurrency tests under
 # ThreadSanitizer) compiles only the test files that hold them: a test program
 # keeps those of its sources that match this regular expression, and those
