@@ -14,12 +14,12 @@ using platform::foundation::PlistArray;
 using platform::foundation::PlistDictionary;
 using platform::foundation::PropertyList;
 
-const std::filesystem::path kResources = std::filesystem::path(SENVOLA_SOURCE_DIR) / "app/window/lists/resources";
+const std::filesystem::path kShippedResources = std::filesystem::path(SENVOLA_SOURCE_DIR) / "app/window/lists/resources";
 
 class ColumnSetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SvOutlineSetup_SetResourceFolder(kResources);
+    SvOutlineSetup_SetResourceFolder(kShippedResources);
     SvOutlineSetup_ForgetDefinitions();
   }
   void TearDown() override {
