@@ -30,6 +30,27 @@ function(senvola_add_library target)
   if(SENVOLA_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
       UNITY_BUILD_BATCH_SIZE ${SENVOLA_UNITY_BUILD_BATCH_SIZE})
+    _senvola_plugin_processing_alone(${target} ${ARG_SOURCES})
+  endif()
+endfunction()
+
+# The fuzz tree compiles the plug-ins' processing files (*_fx.cpp, *_dsp.cpp)
+# with options of their own, which takes them out of their batches there. They
+# are compiled alone in every tree, so that every tree makes the same batches
+# of the other files, the batches tools/unity-check/run has checked.
+function(_senvola_plugin_processing_alone target)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT folder MATCHES "^plugins/")
+    return()
+  endif()
+  set(processing "")
+  foreach(source IN LISTS ARGN)
+    if(source MATCHES "_(fx|dsp)\\.cpp$")
+      list(APPEND processing ${source})
+    endif()
+  endforeach()
+  if(processing)
+    set_source_files_properties(${processing} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
 endfunction()
 
