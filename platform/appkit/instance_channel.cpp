@@ -132,17 +132,19 @@ InstanceChannel::InstanceChannel(std::filesystem::path socketPath) : impl_(std::
 }
 
 InstanceChannel::~InstanceChannel() {
+  // The path goes first, so that a later start never finds it unanswered and
+  // takes it for one left by a crash.
+  if (impl_->server || impl_->claimedSocket >= 0) {
+    std::error_code ignored;
+    std::filesystem::remove(impl_->socketPath, ignored);
+  }
   // The server's connections go with it and tell the readers, which must
   // still be there.
   if (impl_->server) impl_->server->close();
   impl_->server.reset();
-  if (impl_->claimedSocket >= 0) {
-    // Claimed but never served: the requests waiting in the backlog are
-    // refused with it, and the next start finds no socket to wait on.
-    ::close(impl_->claimedSocket);
-    std::error_code ignored;
-    std::filesystem::remove(impl_->socketPath, ignored);
-  }
+  // Claimed but never served: the requests waiting in the backlog are
+  // refused with it.
+  if (impl_->claimedSocket >= 0) ::close(impl_->claimedSocket);
 }
 
 InstanceChannel::SendResult InstanceChannel::sendOnce(const std::string& request, int timeoutMs) {
@@ -196,13 +198,22 @@ bool InstanceChannel::claim() {
   // whenever its event loop runs, also during the launch.
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
+  // Bound under a name of its own and linked at the channel's path only once
+  // it listens: a later start that finds the path finds it answering, where
+  // it would otherwise take a socket bound but not yet listening for one left
+  // by a crash, and the link fails if another start got there first.
+  std::string pending = path + "." + std::to_string(::getpid());
+  if (pending.size() >= sizeof address.sun_path) pending = path;  // no room: bound at the path itself
+  ::unlink(pending.c_str());
   address.sun_family = AF_UNIX;
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  std::memcpy(address.sun_path, pending.c_str(), pending.size() + 1);
   const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   // Only this user may connect; the folder around it is private as well.
-  if (!bound || ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+  const bool listening = bound && ::chmod(pending.c_str(), 0600) == 0 && ::listen(fd, SOMAXCONN) == 0;
+  const bool published = listening && (pending == path || ::link(pending.c_str(), path.c_str()) == 0);
+  if (bound && (pending != path || !published)) ::unlink(pending.c_str());
+  if (!published) {
     ::close(fd);
-    if (bound) ::unlink(path.c_str());
     return false;
   }
   impl_->claimedSocket = fd;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -95,6 +96,42 @@ TEST_F(InstanceChannelTest, AClaimNeverServedLeavesNoSocketBehind) {
   EXPECT_FALSE(fs::exists(socket));
   InstanceChannel next(socket);
   EXPECT_TRUE(next.listen({}));
+}
+
+// A later start that finds the socket takes nobody answering for a crashed
+// instance and replaces it, so the path must never be there before it
+// answers. A watcher connects the moment the path appears, while claims
+// come and go; it must never be refused.
+TEST_F(InstanceChannelTest, TheSocketIsThereOnlyOnceItAnswers) {
+  const fs::path socket = folder / "instance";
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, socket.c_str(), socket.string().size() + 1);
+  std::atomic<bool> done{false};
+  std::atomic<int> seen{0}, refused{0};
+  std::thread watcher([&] {
+    while (!done) {
+      struct stat info {};
+      if (::stat(socket.c_str(), &info) != 0) continue;
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+      // A refusal after the claim went away again is no fault.
+      if (!connected && errno == ECONNREFUSED && ::stat(socket.c_str(), &info) == 0) ++refused;
+      ::close(fd);
+      ++seen;
+    }
+  });
+  for (int claim = 0; claim < 300; ++claim) {
+    InstanceChannel channel(socket);
+    ASSERT_TRUE(channel.claim());
+    while (seen.load() == 0 && claim == 0) std::this_thread::yield();
+  }
+  done = true;
+  watcher.join();
+  EXPECT_GT(seen.load(), 0);
+  EXPECT_EQ(refused.load(), 0) << "the path was there before the socket listened";
+  // Nothing is left beside the channel's own name.
+  EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(InstanceChannelTest, NobodyListeningMeansNotHandedAndAStaleSocketIsReplaced) {
